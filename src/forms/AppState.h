@@ -1,0 +1,86 @@
+#pragma once
+// The state the whole program shares: the program state and settings of the
+// start-up module, the screen metrics of the control builder, the router's
+// globals and the results of the message and input boxes. One object per
+// process, reachable through App(); tests rebuild it with ResetApp().
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QWidget;
+
+namespace mv {
+
+class Clock;
+
+// Colours are red + 256 * green + 65536 * blue.
+using Colour = quint32;
+constexpr Colour Rgb(int r, int g, int b) {
+    return static_cast<Colour>((r & 255) | ((g & 255) << 8) | ((b & 255) << 16));
+}
+constexpr Colour kSilver = Rgb(192, 192, 192);  // also the calendar's see-through colour
+constexpr Colour kWhite = Rgb(255, 255, 255);
+constexpr Colour kBlack = 0;
+
+struct ColourScheme {
+    Colour BackColor = 0;
+    int ButtonStyle = 0;  // height of the darker band of picture buttons
+    Colour ForeColor = 0;
+};
+
+struct ScreenMetrics {
+    double TwipsPerPixelX = 15, TwipsPerPixelY = 15;
+    double ScreenWidthPx = 640, ScreenHeightPx = 480;
+    double ScaleX = 1, ScaleY = 1;  // screen pixels per design-grid unit
+};
+
+struct AppState {
+    // Program state and settings.
+    QString ProgramFolder;  // always ends in "/"
+    QDate ShownDate;
+    std::array<ColourScheme, 16> ColorSchemes{};
+    int CurrentScheme = 0;
+    QStringList TemplateLines{QString()};
+    int CurrentTemplateIndex = -1;
+    QString CurrentTemplateName;
+    QString PasswordText;  // settings field 1: a password hash, never the password
+    int RemindAfterMinutes = 0;
+    int CalendarLocked = 0;
+    int RandomTemplate = 0;
+    QString BackupFolder;
+    int AlwaysOnTop = 0;
+    int RegionRetries = 0;
+    QPointer<QWidget> CalendarWindow;
+
+    // Screen metrics, filled once by InitScreenMetrics.
+    ScreenMetrics Screen;
+
+    // Router globals.
+    quint8 CurrentDialog = 0;
+    quint8 ButtonPressed = 0;
+    int CentreNextDialog = 0;
+
+    // Message and input box results.
+    int ModalDialogOpen = 0;
+    bool MBResult = false;
+    QString IBResultText;
+    int IBLastKey = 0;
+    QString IBAltKey;
+
+    // The clock seam; never null.
+    std::unique_ptr<Clock> clock;
+
+    const ColourScheme& Scheme() const { return ColorSchemes[static_cast<size_t>(CurrentScheme & 15)]; }
+};
+
+AppState& App();
+Clock& TheClock();
+// Replaces the program state with a fresh one (tests). Keeps the given clock
+// when one is passed, else installs the system clock.
+void ResetApp(std::unique_ptr<Clock> clock = nullptr);
+
+}  // namespace mv

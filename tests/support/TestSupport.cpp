@@ -1,0 +1,27 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include "forms/AppState.h"
+#include "forms/Clock.h"
+
+namespace mvtest {
+
+void AppFixture::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    mv::ResetApp(std::make_unique<mv::FakeClock>());
+    mv::App().ProgramFolder = dataDir();
+}
+
+void AppFixture::TearDown() { mv::ResetApp(); }
+
+mv::FakeClock& AppFixture::clock() { return static_cast<mv::FakeClock&>(mv::TheClock()); }
+
+void SaveScreenshot(QWidget* widget, const QString& name) {
+    if (!widget) return;
+    QDir().mkpath(MURVANE_SCREENSHOT_DIR);
+    widget->grab().save(QString(MURVANE_SCREENSHOT_DIR) + "/" + name + ".png");
+}
+
+}  // namespace mvtest
