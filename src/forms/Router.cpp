@@ -1,0 +1,147 @@
+#include "forms/Router.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWindow>
+#include <map>
+#include <memory>
+
+#include "forms/EventCodes.h"
+#include "forms/KeyCodes.h"
+#include "forms/TForm.h"
+
+namespace mv {
+
+namespace {
+
+std::map<int, DialogHandler>& Table() {
+    static std::map<int, DialogHandler> table;
+    return table;
+}
+
+std::function<void()>& TodayListOpener() {
+    static std::function<void()> opener;
+    return opener;
+}
+
+// Sees every wheel turn of the program's windows: each notch of 120 units
+// becomes one Up or Down key for the dialog that was last active.
+class MessageHook final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+        // A wheel event travels up the parents when ignored; count it once.
+        auto* wheel = static_cast<QWheelEvent*>(e);
+        if (wheel == last_) return false;
+        last_ = wheel;
+        pending_ += wheel->angleDelta().y();
+        while (pending_ >= 120 || pending_ <= -120) {
+            const int step = pending_ > 0 ? 120 : -120;
+            pending_ -= step;
+            TrackHookProcInTForm(step);
+        }
+        return false;
+    }
+private:
+    const QWheelEvent* last_ = nullptr;
+    int pending_ = 0;
+};
+
+std::unique_ptr<MessageHook>& Hook() {
+    static std::unique_ptr<MessageHook> hook;
+    return hook;
+}
+
+// The spare form through which wheel turns are routed.
+TForm& SpareForm() {
+    static QPointer<TForm> spare;
+    if (!spare) spare = new TForm();
+    return *spare;
+}
+
+// Moves a window with the mouse until the left button is released, where
+// the window system does not move it itself.
+class ManualDrag final : public QObject {
+public:
+    ManualDrag(TForm& form) : form_(&form), grab_(QCursor::pos() - form.pos()) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!form_) { deleteLater(); return false; }
+        if (e->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            form_->move(m->globalPosition().toPoint() - grab_);
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            form_->move(m->globalPosition().toPoint() - grab_);
+            qApp->removeEventFilter(this);
+            deleteLater();
+            // The release still reaches its control: the dialog learns the drag ended.
+            return false;
+        }
+        return false;
+    }
+private:
+    QPointer<TForm> form_;
+    QPoint grab_;
+};
+
+}  // namespace
+
+void RegisterDialog(int number, DialogHandler handler) { Table()[number] = std::move(handler); }
+void UnregisterDialog(int number) { Table().erase(number); }
+bool HasDialogHandler(int number) { return Table().count(number) > 0; }
+
+void RouteFormEvent(TForm& form, FormEvent& e) {
+    const int number = form.TagNumber();
+    App().CurrentDialog = static_cast<quint8>(number);
+    if (form.Tag.trimmed().isEmpty()) return;
+    CallDialogHandler(number, form, e);
+}
+
+bool CallDialogHandler(int number, TForm& form, FormEvent& e) {
+    auto it = Table().find(number);
+    if (it == Table().end() || !it->second) return false;
+    // Copy: the handler may re-register or unregister dialogs while it runs.
+    DialogHandler handler = it->second;
+    handler(form, e);
+    return true;
+}
+
+void InstallMessageHook() {
+    if (Hook()) return;
+    Hook() = std::make_unique<MessageHook>();
+    qApp->installEventFilter(Hook().get());
+}
+
+void RemoveMessageHook() {
+    if (!Hook()) return;
+    qApp->removeEventFilter(Hook().get());
+    Hook().reset();
+}
+
+bool MessageHookInstalled() { return Hook() != nullptr; }
+
+void TrackHookProcInTForm(int delta) {
+    TForm& spare = SpareForm();
+    spare.Tag = QString::number(App().CurrentDialog);
+    const int keyCode = delta < 0 ? key::Down : delta > 0 ? key::Up : 0;
+    spare.Route(ev::Text1KeyDown, 1, 1, keyCode, 0, 0, 0, ev::kWheelOrigin);
+}
+
+void DragWindow(TForm& form) {
+    if (QWindow* w = form.windowHandle(); w && w->startSystemMove()) return;
+    new ManualDrag(form);
+}
+
+void SetTodayListOpener(std::function<void()> opener) { TodayListOpener() = std::move(opener); }
+
+void OpenTodayListRequested() {
+    if (TodayListOpener()) TodayListOpener()();
+}
+
+}  // namespace mv
