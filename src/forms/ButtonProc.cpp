@@ -1,24 +1,122 @@
 #include "forms/ButtonProc.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "forms/RunControlProc.h"
+#include "forms/SkinForm.h"
 #include "forms/TForm.h"
 
 namespace mv {
 
 namespace {
-ControlArray<MShape>* FrameArray(TForm& form, int setKind) {
+
+// The four arrays of one element set; every piece of a button shares the index.
+struct ButtonPieces {
+    ControlArray<MLabel>& face;
+    ControlArray<MLabel>& caption;
+    ControlArray<MImage>& picture;
+    ControlArray<MShape>& frame;
+};
+
+std::optional<ButtonPieces> PiecesOf(TForm& form, int setKind) {
     switch (setKind) {
-    case KindButton: return &form.ButShape1;
-    case KindButton3: return &form.ButShape3;
-    case KindButton4: return &form.ButShape4;
-    default: return nullptr;
+    case KindButton: return ButtonPieces{form.ButLabel1, form.ButTextLabel1, form.ButImage1, form.ButShape1};
+    case KindButton3: return ButtonPieces{form.ButLabel3, form.ButTextLabel3, form.ButImage3, form.ButShape3};
+    case KindButton4: return ButtonPieces{form.ButLabel4, form.ButTextLabel4, form.ButImage4, form.ButShape4};
+    default: return std::nullopt;
     }
 }
+
+int Px(double v) { return static_cast<int>(std::lround(v)); }
+
+// The loaded pieces of element `index` (null where a piece is not loaded).
+std::array<QWidget*, 4> LoadedPieces(const ButtonPieces& set, int index) {
+    return {set.face.Get(index), set.caption.Get(index), set.picture.Get(index), set.frame.Get(index)};
+}
+
+// The caption as a label button shows it: a blank on the side it is aligned to.
+QString AlignedCaption(const QString& text, int alignment) {
+    if (alignment == 0) return QStringLiteral(" ") + text;
+    if (alignment == 1) return text + QStringLiteral(" ");
+    return text;
+}
+
 }  // namespace
+
+void CreateButton(TForm& form, int index, int setKind, double left, double top, double width, double height,
+                  const QString& text, Colour foreColor, Colour backColor, const QString& fontName, int fontSize,
+                  int alignment, const QString& fontStyle, int pictureNumber, double pictureLeft,
+                  double pictureTop, int pictureWidth, int pictureHeight, int, int) {
+    const auto set = PiecesOf(form, setKind);
+    if (!set || index < 1 || form.FormKind() != TForm::Kind::Dialog) return;
+    form.EnsureLoaded();
+    if (height <= 3) height = 3;
+
+    MLabel* face = set->face.Load(index);
+    MLabel* caption = set->caption.Load(index);
+    MImage* picture = set->picture.Load(index);
+    MShape* frame = set->frame.Load(index);
+    frame->SetShape(MShape::RoundedRectangle);
+    for (QWidget* piece : {static_cast<QWidget*>(face), static_cast<QWidget*>(caption),
+                           static_cast<QWidget*>(picture), static_cast<QWidget*>(frame)}) {
+        piece->hide();
+        piece->raise();  // face, caption, picture, frame: the frame ends up on top
+    }
+
+    const auto& s = App().Screen;
+    const QRect faceRect(Px(left * s.ScaleX), Px(top * s.ScaleY), Px(std::max(width, 3.0) * s.ScaleX),
+                         Px(height * s.ScaleY));
+    face->setGeometry(faceRect);
+    face->SetBorderStyle(1);
+    face->SetForeColor(foreColor);
+    face->SetBackColor(backColor);
+    face->SetCaption(QString());
+
+    const QString shown = AlignedCaption(text, alignment);
+    int captionWidth = faceRect.width() > 4 ? faceRect.width() - 4 : 1;
+    if (text.trimmed().isEmpty()) captionWidth = 0;
+    caption->setFont(MakeFont(fontName, ScaleFontSize(fontSize), fontStyle));
+    double captionHeight = MeasureTextHeight(form, shown, fontName, fontSize, fontStyle) * s.ScaleY;
+    if (height <= captionHeight) captionHeight = height;
+    const double captionTop =
+        std::max<double>(faceRect.top(), faceRect.top() + faceRect.height() / 2.0 - captionHeight / 2.0);
+    caption->setGeometry(Px((left + 2) * s.ScaleX), Px(captionTop), captionWidth, Px(captionHeight));
+    caption->SetAlignment(alignment);
+    // The caption lies on the face and lets it show through: where rounding
+    // to pixels makes the caption reach the face's border, the border stays.
+    caption->SetBackStyle(0);
+    caption->SetBackColor(backColor);
+    caption->SetForeColor(foreColor);
+    caption->SetCaption(shown);
+
+    face->show();
+    caption->show();
+    frame->show();
+    if (pictureNumber >= 101) {
+        picture->setGeometry(Px(faceRect.left() + pictureLeft * s.ScaleX), Px(faceRect.top() + pictureTop * s.ScaleY),
+                             pictureWidth, pictureHeight);
+        const QImage skin = SkinPicture(pictureNumber);
+        // Scaled smoothly once here; the image control itself only copies.
+        if (!skin.isNull() && pictureWidth > 0 && pictureHeight > 0)
+            picture->SetPicture(QPixmap::fromImage(
+                skin.scaled(pictureWidth, pictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        picture->show();
+    } else if (MImage* templ = set->picture.Get(0)) {
+        // Without a picture the element keeps the template's place, far out of
+        // view, so showing all pieces later never puts it over the form.
+        picture->setGeometry(templ->geometry());
+    }
+    DrawButtonState(form, index, setKind, QStringLiteral("UP"), faceRect.x(), faceRect.y(), faceRect.width(),
+                    faceRect.height());
+}
 
 void DrawButtonState(TForm& form, int index, int setKind, const QString& state, int left, int top, int width,
                      int height) {
-    auto* frames = FrameArray(form, setKind);
-    MShape* frame = frames ? frames->Get(index) : nullptr;
+    const auto set = PiecesOf(form, setKind);
+    MShape* frame = set ? set->frame.Get(index) : nullptr;
     if (!frame) return;
     frame->setGeometry(left + 1, top + 1, std::max(0, width - 2), std::max(0, height - 2));
     frame->SetBorderColor(state == QLatin1String("UP") ? kWhite : kBlack);
@@ -30,6 +128,39 @@ void DrawButtonStateOfFace(TForm& form, int index, const QString& state) {
         const QRect r = face->geometry();
         DrawButtonState(form, index, KindButton, state, r.x(), r.y(), r.width(), r.height());
     }
+}
+
+void SetButtonCaption(TForm& form, int index, const QString& setKind, const QString& caption) {
+    const auto set = PiecesOf(form, setKind.trimmed().toInt());
+    if (MLabel* label = set ? set->caption.Get(index) : nullptr) label->SetCaption(caption);
+}
+
+void SetButtonVisible(TForm& form, int index, int setKind, bool visible) {
+    const auto set = PiecesOf(form, setKind);
+    if (!set) return;
+    for (QWidget* piece : LoadedPieces(*set, index))
+        if (piece) piece->setVisible(visible);
+}
+
+void MoveButton(TForm& form, int index, int setKind, int left) {
+    const auto set = PiecesOf(form, setKind);
+    if (!set || setKind != KindButton) return;
+    const auto pieces = LoadedPieces(*set, index);
+    for (QWidget* piece : pieces)
+        if (piece) piece->hide();
+    for (QWidget* piece : pieces)
+        if (piece) piece->move(left, piece->y());
+    for (QWidget* piece : pieces)
+        if (piece) piece->show();
+}
+
+void UnloadButton(TForm& form, int index, int setKind) {
+    const auto set = PiecesOf(form, setKind);
+    if (!set || setKind != KindButton || !set->face.Exists(index)) return;
+    set->face.Unload(index);
+    set->caption.Unload(index);
+    set->picture.Unload(index);
+    set->frame.Unload(index);
 }
 
 }  // namespace mv

@@ -54,6 +54,7 @@ void SetPaletteColours(QWidget* w, Colour fore, Colour back) {
 
 MLabel::MLabel(const ControlSlot& slot, QWidget* parent) : QWidget(parent), slot_(slot) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true);  // moves without a button held are events too
 }
 
 void MLabel::SetCaption(const QString& text) {
@@ -236,7 +237,7 @@ void MPicture::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- MImage -----------------------------------------------------------------
 
-MImage::MImage(const ControlSlot& slot, QWidget* parent) : QWidget(parent), slot_(slot) {}
+MImage::MImage(const ControlSlot& slot, QWidget* parent) : QWidget(parent), slot_(slot) { setMouseTracking(true); }
 
 void MImage::SetPicture(const QPixmap& p) {
     picture_ = p;
@@ -366,6 +367,7 @@ void MCheck::mouseMoveEvent(QMouseEvent* e) {
 void MCheck::mouseReleaseEvent(QMouseEvent* e) {
     QPointer<MCheck> self(this);
     QCheckBox::mouseReleaseEvent(e);
+    e->accept();  // a release outside the box belongs to the box, not to its form
     if (self && slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::Up, e);
 }
 
@@ -383,6 +385,7 @@ void MOption::SetValue(int v) {
 void MOption::mouseReleaseEvent(QMouseEvent* e) {
     QPointer<MOption> self(this);
     QRadioButton::mouseReleaseEvent(e);
+    e->accept();
     if (self && slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::Up, e);
 }
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPointer>
 #include <QWindow>
 #include <map>
 #include <memory>
@@ -33,9 +34,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
         // A wheel event travels up the parents when ignored; count it once.
+        // The next turn may reuse the same event object, so a repeat is only
+        // the same object, with the same time stamp, reaching a parent.
         auto* wheel = static_cast<QWheelEvent*>(e);
-        if (wheel == last_) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool travelling = wheel == last_ && wheel->timestamp() == lastStamp_ && lastWidget_ &&
+                                widget != lastWidget_ && widget->isAncestorOf(lastWidget_);
         last_ = wheel;
+        lastStamp_ = wheel->timestamp();
+        lastWidget_ = widget;
+        if (travelling) return false;
         pending_ += wheel->angleDelta().y();
         while (pending_ >= 120 || pending_ <= -120) {
             const int step = pending_ > 0 ? 120 : -120;
@@ -46,6 +54,8 @@ public:
     }
 private:
     const QWheelEvent* last_ = nullptr;
+    quint64 lastStamp_ = 0;
+    QPointer<QWidget> lastWidget_;
     int pending_ = 0;
 };
 

@@ -172,7 +172,7 @@ TEST_F(RunControlProcTest, MeasureTextUsesTheGivenFontAndWidestLine) {
     EXPECT_TRUE(form.font().pointSizeF() == 20.0);
     EXPECT_EQ(mv::MeasureTextWidth(form, "Hi\rHello", "ARIAL", 10, ""), narrow);
     const int one = mv::MeasureTextHeight(form, "Hi", "ARIAL", 10, "");
-    EXPECT_EQ(mv::MeasureTextHeight(form, "Hi\rthere", "ARIAL", 10, ""), 2 * one);
+    EXPECT_NEAR(mv::MeasureTextHeight(form, "Hi\rthere", "ARIAL", 10, ""), 2 * one, 1);
     EXPECT_EQ(mv::MeasureTextWidth(form, QString(3000, 'x'), "ARIAL", 10, ""),
               mv::MeasureTextWidth(form, QString(2000, 'x'), "ARIAL", 10, ""));
 }

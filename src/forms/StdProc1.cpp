@@ -1,0 +1,163 @@
+#include "forms/StdProc1.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "forms/Clock.h"
+#include "forms/RunControlProc.h"
+#include "forms/SkinForm.h"
+#include "forms/StdProc.h"
+#include "forms/TForm.h"
+
+namespace mv {
+
+namespace {
+
+int Round(double v) { return static_cast<int>(RoundHalfEven(v)); }
+
+QRect GridToPixels(double left, double top, double width, double height) {
+    const auto& s = App().Screen;
+    return QRect(Round(left * s.ScaleX), Round(top * s.ScaleY), Round(width * s.ScaleX), Round(height * s.ScaleY));
+}
+
+constexpr int kMaxFonts = 750;
+constexpr int kMaxFaceName = 32;
+constexpr Colour kEtchDark = Rgb(90, 90, 90);
+constexpr Colour kEtchLight = Rgb(222, 222, 222);
+
+}  // namespace
+
+void CentreWindow(QWidget& window, int mode, int x, int y) {
+    auto* form = qobject_cast<TForm*>(&window);
+    if (form) form->EnsureLoaded();
+    if (mode == 1) {
+        const auto& s = App().Screen;
+        window.move(Round(s.ScreenWidthPx / 2 - window.width() / 2.0 + 2),
+                    Round(s.ScreenHeightPx / 2 - window.height() / 2.0));
+    } else {
+        window.move(x, y);
+    }
+    window.show();
+    if (App().AlwaysOnTop == 1) {
+        if (form) {
+            form->SetTopmost(true);
+        } else {
+            window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            window.show();  // changing the flags hides the window
+        }
+        window.raise();
+    }
+    App().CentreNextDialog = 0;
+}
+
+void DisableOtherForms(TForm& form) {
+    for (TForm* other : AllForms())
+        if (other->IsLoaded() && other->Tag != form.Tag) other->setEnabled(false);
+}
+
+void EnableAllForms() {
+    for (TForm* form : AllForms()) form->setEnabled(true);
+}
+
+bool ElementExists(const QWidget* element) { return element != nullptr; }
+bool TimerExists(const QTimer* timer) { return timer != nullptr; }
+bool LineExists(const MLine* line) { return line != nullptr; }
+
+void DrawEtchedLine(TForm& form, int index, double x1, double y1, double x2, double y2) {
+    auto line = [&](int kind, double ax, double ay, double bx, double by, Colour colour) {
+        CreateControl(form, index, kind, ax, ay, bx, by, QString(), 0, colour, QString(), 1, 0, QString(), 0, 0);
+    };
+    if (y2 == 0) {
+        line(KindLine4, x1, y1, x2, y1, kEtchDark);
+        line(KindLine5, x1, y1 + 1, x2, y1 + 1, kEtchLight);
+    } else if (x2 == 0) {
+        line(KindLine4, x1, y1, x1, y2, kEtchDark);
+        line(KindLine5, x1 + 1, y1, x1 + 1, y2, kEtchLight);
+    }
+}
+
+void FillRect(QWidget& surface, double left, double top, double width, double height, Colour colour) {
+    QImage* canvas = nullptr;
+    if (auto* form = qobject_cast<TForm*>(&surface)) canvas = &form->Canvas();
+    else if (auto* box = qobject_cast<MPicture*>(&surface)) canvas = &box->Canvas();
+    if (!canvas) return;
+    QPainter(canvas).fillRect(GridToPixels(left, top, width, height), ToQColor(colour));
+    surface.update();
+}
+
+void PaintSkinPicture(TForm& form, const QImage& picture, double left, double top, int width, int height) {
+    const auto& s = App().Screen;
+    AndCombine(form.Canvas(), picture, QRect(Round(left * s.ScaleX), Round(top * s.ScaleY), width, height),
+               form.BackColor());
+    form.update();
+}
+
+void PaintBandBackground(TForm& form, double width, double height, int element) {
+    const QImage& skin = SkinForm().Image1(element);
+    if (skin.isNull()) return;
+    const auto& s = App().Screen;
+    const int stripWidth = Round(width * s.ScaleX);
+    const double bottom = height * s.ScaleY;
+    {
+        QPainter p(&form.Canvas());
+        for (int y = 1; y <= bottom; y += 10) p.drawImage(QRect(0, y, stripWidth, 10), skin, QRect(200, 1, 140, 10));
+    }
+    form.update();
+}
+
+std::vector<quint32> ReadPixels(MPicture& pictureBox, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    std::vector<quint32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const QImage& image = pictureBox.Canvas();
+    const int rows = std::min(height, image.height()), cols = std::min(width, image.width());
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < cols; ++x) pixels[static_cast<size_t>(y) * width + x] = line[x] & 0x00FFFFFFu;
+    }
+    return pixels;
+}
+
+QStringList& FontList() {
+    static QStringList fonts;
+    return fonts;
+}
+
+void ListFonts() {
+    QStringList& fonts = FontList();
+    int enumerated = 0;
+    for (const QString& family : QFontDatabase::families()) {
+        if (++enumerated > kMaxFonts || fonts.size() >= kMaxFonts) break;
+        const auto systems = QFontDatabase::writingSystems(family);
+        const bool latin = systems.contains(QFontDatabase::Latin);
+        const bool symbol = systems.contains(QFontDatabase::Symbol);
+        if (!latin && !symbol) continue;
+        if (family == QLatin1String("Symbol") && !QFontDatabase::isSmoothlyScalable(family)) continue;
+        fonts.append(family.left(kMaxFaceName));
+    }
+}
+
+void WaitMilliseconds(int milliseconds) {
+    // Each step lasts until more than 10 ms have passed.
+    const int steps = Round(milliseconds / 12.0);
+    for (int i = 0; i < steps; ++i) TheClock().Wait(11);
+}
+
+void FitCaption(TForm& form, MLabel& label, const QString& fontName, double fontSize, const QString& fontStyle,
+                int margin) {
+    const QString caption = label.Caption();
+    const int available = label.width() - margin;
+    auto width = [&](const QString& text) { return MeasureTextWidth(form, text, fontName, fontSize, fontStyle); };
+    if (width(caption) <= available) {
+        label.setToolTip(QString());
+        return;
+    }
+    qsizetype i = 1;
+    while (i < caption.size() && width(caption.left(i) + QStringLiteral("..")) < available) ++i;
+    label.setToolTip(QStringLiteral(" ") + caption.trimmed() + QStringLiteral(" "));
+    label.SetCaption(i < 3 ? caption.left(1) : caption.left(i - 1) + QStringLiteral(".."));
+}
+
+}  // namespace mv

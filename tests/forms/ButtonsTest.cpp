@@ -1,0 +1,414 @@
+// Skinned buttons: picture buttons painted on their persistent image with the
+// cached gradient strip, label buttons built from four pieces, and the
+// pictures and icons they carry. Presses are real mouse events.
+#include <QTest>
+
+#include "forms/ButtonProc.h"
+#include "forms/Colours.h"
+#include "forms/EventCodes.h"
+#include "forms/PictureButton.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/SkinForm.h"
+#include "forms/StdProc1.h"
+#include "forms/TForm.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using mv::Colour;
+using mv::Rgb;
+using mv::TForm;
+
+constexpr int kDialog = 24;
+constexpr Colour kScheme1 = Rgb(250, 210, 172);
+
+// Start-up's colour schemes and a 1024 x 768 screen (scale 1.6).
+class ButtonsTest : public mvtest::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        mv::SetScreenSizeForTests({1024, 768});
+        mv::InitScreenMetrics();
+        auto& app = mv::App();
+        app.ColorSchemes[0] = {mv::kSilver, 1, mv::kBlack};
+        app.ColorSchemes[1] = {kScheme1, 1, mv::kBlack};
+        form.Tag = QString::number(kDialog);
+    }
+    void TearDown() override {
+        mv::UnregisterDialog(kDialog);
+        mv::SetScreenSizeForTests({});
+        AppFixture::TearDown();
+    }
+    // A picture button of kind 29 at grid (left, top), 60 x 16, caption "OK".
+    mv::MPicture* pictureButton(int index, double left = 10, double top = 10, double width = 60,
+                                const QString& caption = "OK") {
+        mv::CreateControl(form, index, mv::KindMVButPicture1, left, top, width, 16, caption, 0, kScheme1,
+                          "MS SANS SERIF", 8, 2, "1", 0, 0);
+        return form.MVButPicture1[index];
+    }
+    void draw(mv::MPicture* b, Colour base, const char* state, int shadowRows = 1, int rerender = 1,
+              int icon = 0, int noCaption = 1) {
+        mv::DrawPictureButton(b, base, state, shadowRows, rerender, b->Slot().index, form, 1, icon, noCaption);
+    }
+    static QRgb at(mv::MPicture* b, int x, int y) { return b->Canvas().pixel(x, y) & 0xFFFFFF; }
+    static QRgb rgb(Colour c) { return mv::ToQColor(c).rgb() & 0xFFFFFF; }
+    TForm form;
+};
+
+// ---- picture buttons ----------------------------------------------------------
+
+TEST_F(ButtonsTest, PictureButtonDownThenUpGetsLeftEdgeBackAndFaceRepainted) {
+    auto* b = pictureButton(1);
+    const int w = b->width(), h = b->height(), mid = h / 2;
+    const QRgb edge = rgb(mv::ContrastColor(mv::kSilver));  // the current scheme is 0
+    draw(b, kScheme1, "UP");
+    const QRgb face = at(b, 1, mid);
+    ASSERT_NE(face, 0u);
+
+    draw(b, kScheme1, "DOWN");
+    EXPECT_EQ(at(b, 0, mid), 0u);
+    EXPECT_EQ(at(b, 1, mid), 0u) << "pressed: the left edge is two pixels wide";
+    EXPECT_EQ(at(b, w / 2, 1), 0u) << "pressed: the top edge is two pixels high";
+
+    draw(b, kScheme1, "UP");
+    EXPECT_EQ(at(b, 0, mid), edge) << "released: the edge is back at x = 0";
+    EXPECT_EQ(at(b, 1, mid), face) << "released: the face covers x = 1 again";
+    EXPECT_EQ(at(b, w - 1, mid), edge);
+    EXPECT_EQ(at(b, w / 2, h - 1), edge);
+}
+
+TEST_F(ButtonsTest, PictureButtonDrawnDownTwiceKeepsItsFace) {
+    auto* b = pictureButton(1);
+    draw(b, kScheme1, "UP");
+    const QImage raised = b->Canvas().copy();
+    draw(b, kScheme1, "DOWN");
+    draw(b, kScheme1, "DOWN");
+    const QImage& pressed = b->Canvas();
+    for (int y = 2; y < b->height() - 2; ++y)
+        for (int x = 2; x < b->width() - 2; ++x)
+            ASSERT_EQ(pressed.pixel(x, y), raised.pixel(x, y)) << "face changed at " << x << "," << y;
+}
+
+TEST_F(ButtonsTest, ShadowRowsSetTheDarkerBandAtTheBottomOfTheStrip) {
+    struct Case {
+        const char* name;
+        int shadowRows;
+        int bandRows;
+    };
+    const Case cases[] = {
+        {"1 gives no band", 1, 0},
+        {"0 counts as 10", 0, 9},
+        {"negative counts as 10", -4, 9},
+        {"30 counts as 22", 30, 21},
+        {"5 gives 4 rows", 5, 4},
+    };
+    auto* b = pictureButton(1, 10, 10, 60);
+    b->resize(b->width(), 40);
+    for (const Case& c : cases) {
+        draw(b, kScheme1, "UP", c.shadowRows, 1);
+        const QImage& strip = mv::GradientCacheForm().Picture1[0].Picture;
+        ASSERT_EQ(strip.size(), QSize(1, 40)) << c.name;
+        EXPECT_EQ(mv::GradientCacheForm().Picture1[0].Tag, "1");
+        // The band starts 60 below the base colour; the main gradient only rises.
+        int band = 0;
+        for (int y = 0; y < strip.height(); ++y)
+            if (qRed(strip.pixel(0, y)) < 245) ++band;
+        EXPECT_EQ(band, c.bandRows) << c.name;
+        for (int y = strip.height() - c.bandRows; y < strip.height(); ++y)
+            EXPECT_LT(qRed(strip.pixel(0, y)), 245) << c.name << ": the band is the bottom rows";
+    }
+}
+
+TEST_F(ButtonsTest, RerenderZeroUsesTheCachedStripWhateverTheBaseColour) {
+    auto* coloured = pictureButton(1, 10, 10);
+    auto* white = pictureButton(2, 10, 40);
+    draw(coloured, kScheme1, "UP", 1, 1);
+    draw(white, mv::kWhite, "UP", 1, 0);
+    const int mid = white->height() / 2;
+    EXPECT_EQ(at(white, 10, mid), at(coloured, 10, mid)) << "the white button shows the scheme gradient";
+    draw(white, mv::kWhite, "UP", 1, 1);
+    EXPECT_NE(at(white, 10, mid), at(coloured, 10, mid)) << "a new rendering follows the base colour";
+}
+
+TEST_F(ButtonsTest, WhiteBaseGivesANearWhiteFaceNeverAbove251) {
+    auto* b = pictureButton(1);
+    draw(b, mv::kWhite, "UP", 1, 1);
+    const QImage& canvas = b->Canvas();
+    for (int y = 1; y < b->height() - 1; ++y)
+        for (int x = 1; x < b->width() - 1; ++x) {
+            const QRgb p = canvas.pixel(x, y);
+            ASSERT_LE(std::max({qRed(p), qGreen(p), qBlue(p)}), 251) << x << "," << y;
+            ASSERT_GE(std::min({qRed(p), qGreen(p), qBlue(p)}), 230) << x << "," << y;
+        }
+}
+
+TEST_F(ButtonsTest, Bitmap102IsCombinedByAndSoItsWhiteGroundLeavesTheFace) {
+    auto* plain = pictureButton(1, 10, 10);
+    auto* marked = pictureButton(2, 10, 40);
+    draw(plain, kScheme1, "UP", 1, 1);
+    draw(marked, kScheme1, "UP", 1, 1, 102);
+    ASSERT_EQ(marked->width() % 2, 0);
+    ASSERT_EQ(marked->height() % 2, 0);
+    const int ox = marked->width() / 2 - 5, oy = marked->height() / 2 - 5;
+    const QImage bitmap = mv::ResourceBitmap(102);
+    ASSERT_EQ(bitmap.size(), QSize(16, 16));
+    int marks = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (ox + x >= marked->width() - 1 || oy + y >= marked->height() - 1) continue;
+            const QRgb expected = at(plain, ox + x, oy + y) & (bitmap.pixel(x, y) & 0xFFFFFF);
+            ASSERT_EQ(at(marked, ox + x, oy + y), expected) << x << "," << y;
+            if (expected != at(plain, ox + x, oy + y)) ++marks;
+        }
+    EXPECT_GT(marks, 10) << "the mark shows on the face";
+    // 101 is not among the program's bitmaps: nothing is combined.
+    draw(marked, kScheme1, "UP", 1, 1, 101);
+    EXPECT_EQ(marked->Canvas().copy(1, 1, 40, 20), plain->Canvas().copy(1, 1, 40, 20));
+}
+
+TEST_F(ButtonsTest, CaptionIsCentredInTheForeColourOfTheScheme) {
+    auto* b = pictureButton(1, 10, 10, 100, "Accept");
+    draw(b, kScheme1, "UP", 1, 1, 0, 0);
+    QRect ink;
+    for (int y = 2; y < b->height() - 2; ++y)
+        for (int x = 2; x < b->width() - 2; ++x)
+            if (qRed(b->Canvas().pixel(x, y)) < 90) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "the caption is drawn";
+    EXPECT_NEAR(ink.center().x(), b->width() / 2.0, 2.5);
+    EXPECT_NEAR(ink.center().y(), b->height() / 2.0, 3.5);
+
+    draw(b, kScheme1, "UP", 1, 1, 0, 1);
+    for (int y = 2; y < b->height() - 2; ++y)
+        for (int x = 2; x < b->width() - 2; ++x) ASSERT_GE(qRed(b->Canvas().pixel(x, y)), 90) << "no caption";
+}
+
+TEST_F(ButtonsTest, DialogPaintsPictureButtonDownOnPressAndUpOnRelease) {
+    std::vector<int> codes;
+    mv::RegisterDialog(kDialog, [&](TForm& f, mv::FormEvent& e) {
+        codes.push_back(e.EventCode);
+        const auto& s = mv::App().Scheme();
+        if (e.EventCode == mv::ev::MVButPicture1MouseDown)
+            mv::DrawPictureButton(f.MVButPicture1[e.Index], kScheme1, "DOWN", s.ButtonStyle, 0, e.Index, f, 1, 0, 0);
+        if (e.EventCode == mv::ev::MVButPicture1MouseUp)
+            mv::DrawPictureButton(f.MVButPicture1[e.Index], kScheme1, "UP", s.ButtonStyle, 0, e.Index, f, 1, 0, 0);
+    });
+    mv::PlaceForm(form, 10, 10, 200, 100);
+    form.show();
+    auto* b = pictureButton(3);
+    draw(b, kScheme1, "UP", 1, 1, 0, 0);
+    const int mid = b->height() / 2;
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, mid));
+    EXPECT_EQ(at(b, 1, mid), 0u) << "sunken while pressed";
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, mid));
+    EXPECT_NE(at(b, 1, mid), 0u) << "raised again";
+    EXPECT_EQ(codes, (std::vector<int>{mv::ev::MVButPicture1MouseDown, mv::ev::MVButPicture1MouseUp,
+                                       mv::ev::MVButPicture1Click}));
+}
+
+// ---- label buttons ------------------------------------------------------------
+
+TEST_F(ButtonsTest, LabelButtonCaptionGetsABlankOnItsAlignedSide) {
+    struct Case {
+        const char* name;
+        QString text;
+        int alignment;
+        QString shown;
+        bool zeroWidth;
+    };
+    const Case cases[] = {
+        {"left", "OK", 0, " OK", false},
+        {"right", "OK", 1, "OK ", false},
+        {"centred", "OK", 2, "OK", false},
+        {"empty caption", "", 2, "", true},
+        {"blank caption", "  ", 2, "  ", true},
+    };
+    int index = 1;
+    for (const Case& c : cases) {
+        mv::CreateButton(form, index, mv::KindButton, 10, 10, 50, 16, c.text, mv::kBlack, mv::kSilver, "ARIAL", 8,
+                         c.alignment, "1", 0, 0, 0, 0, 0);
+        const auto* caption = form.ButTextLabel1[index];
+        ASSERT_NE(caption, nullptr) << c.name;
+        EXPECT_EQ(caption->Caption(), c.shown) << c.name;
+        EXPECT_EQ(caption->width() == 0, c.zeroWidth) << c.name;
+        if (!c.zeroWidth) {
+            EXPECT_EQ(caption->width(), form.ButLabel1[index]->width() - 4) << c.name;
+        }
+        ++index;
+    }
+}
+
+TEST_F(ButtonsTest, LabelButtonPiecesArePlacedOnTheScaledGrid) {
+    mv::CreateButton(form, 1, mv::KindButton3, 10, 14, 16, 16, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 104,
+                     0, 0, 26, 26);
+    mv::CreateButton(form, 2, mv::KindButton3, 100, 14, 2, 2, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 100,
+                     0, 0, 26, 26);
+    const auto* face = form.ButLabel3[1];
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->geometry(), QRect(16, 22, 26, 26));
+    EXPECT_EQ(face->BorderStyle(), 1);
+    EXPECT_EQ(form.ButShape3[1]->geometry(), QRect(17, 23, 24, 24)) << "UP frame inside the face";
+    EXPECT_EQ(form.ButShape3[1]->BorderColor(), mv::kWhite);
+    EXPECT_EQ(form.ButShape3[1]->Shape(), mv::MShape::RoundedRectangle);
+    const auto* picture = form.ButImage3[1];
+    EXPECT_FALSE(picture->isHidden());
+    EXPECT_EQ(picture->geometry(), QRect(16, 22, 26, 26));
+    EXPECT_FALSE(picture->Picture().isNull()) << "skin picture 4";
+
+    EXPECT_EQ(form.ButLabel3[2]->geometry(), QRect(160, 22, 5, 5)) << "at least 3 units wide and high";
+    EXPECT_TRUE(form.ButImage3[2]->isHidden()) << "100 means no picture";
+
+    // Sets other than 31, 32, 33 build nothing.
+    mv::CreateButton(form, 3, 30, 10, 10, 20, 20, "x", 0, 0, "ARIAL", 8, 2, "", 0, 0, 0, 0, 0);
+    EXPECT_FALSE(form.ButLabel1.Exists(3) || form.ButLabel3.Exists(3) || form.ButLabel4.Exists(3));
+}
+
+TEST_F(ButtonsTest, PressingSet31AndReleasingOutsideYields151Then53) {
+    struct Case {
+        const char* name;
+        bool releaseInside;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"released outside", false, {mv::ev::ButtonDown, mv::ev::ButtonReleaseOutside}},
+        {"released inside", true, {mv::ev::ButtonDown, mv::ev::ButtonClick}},
+    };
+    std::vector<int> codes;
+    Colour frameWhilePressed = mv::kWhite;
+    mv::RegisterDialog(kDialog, [&](TForm& f, mv::FormEvent& e) {
+        codes.push_back(e.EventCode);
+        if (e.EventCode == mv::ev::ButtonDown) frameWhilePressed = f.ButShape1[e.Index]->BorderColor();
+    });
+    mv::PlaceForm(form, 10, 10, 200, 100);
+    form.show();
+    mv::CreateButton(form, 1, mv::KindButton, 10, 10, 40, 16, "OK", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "1", 0,
+                     0, 0, 0, 0);
+    for (const Case& c : cases) {
+        codes.clear();
+        auto* face = form.ButLabel1[1];
+        auto* caption = form.ButTextLabel1[1];
+        QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(frameWhilePressed, mv::kBlack) << c.name << ": drawn DOWN before the press is routed";
+        const QPoint release = c.releaseInside ? QPoint(5, 5) : QPoint(face->width() + 40, face->height() + 40);
+        QTest::mouseRelease(caption, Qt::LeftButton, {}, release);
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(form.ButShape1[1]->BorderColor(), mv::kWhite) << c.name << ": UP again";
+        EXPECT_EQ(mv::App().ButtonPressed, 0);
+    }
+}
+
+TEST_F(ButtonsTest, CaptionVisibilityMoveAndUnloadActOnAllFourPieces) {
+    mv::CreateButton(form, 1, mv::KindButton, 10, 10, 40, 16, "Old", mv::kBlack, mv::kSilver, "ARIAL", 8, 0, "", 105,
+                     2, 2, 16, 16);
+    mv::CreateButton(form, 1, mv::KindButton4, 10, 40, 40, 16, "Four", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "",
+                     0, 0, 0, 0, 0);
+    form.show();
+    mv::SetButtonCaption(form, 1, "31", "New");
+    EXPECT_EQ(form.ButTextLabel1[1]->Caption(), "New");
+    mv::SetButtonCaption(form, 1, "99", "Ignored");
+    EXPECT_EQ(form.ButTextLabel4[1]->Caption(), "Four");
+
+    mv::SetButtonVisible(form, 1, mv::KindButton, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.ButLabel1[1], form.ButTextLabel1[1], form.ButImage1[1],
+                                                      form.ButShape1[1]})
+        EXPECT_FALSE(w->isVisible());
+    mv::SetButtonVisible(form, 1, mv::KindButton, true);
+    EXPECT_TRUE(form.ButImage1[1]->isVisible());
+
+    mv::MoveButton(form, 1, mv::KindButton, 200);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.ButLabel1[1], form.ButTextLabel1[1], form.ButImage1[1],
+                                                      form.ButShape1[1]}) {
+        EXPECT_EQ(w->x(), 200);
+        EXPECT_TRUE(w->isVisible());
+    }
+    const int fourLeft = form.ButLabel4[1]->x();
+    mv::MoveButton(form, 1, mv::KindButton4, 300);
+    EXPECT_EQ(form.ButLabel4[1]->x(), fourLeft) << "only set 31 moves";
+
+    mv::UnloadButton(form, 1, mv::KindButton4);
+    EXPECT_TRUE(form.ButLabel4.Exists(1)) << "only set 31 unloads";
+    mv::UnloadButton(form, 1, mv::KindButton);
+    EXPECT_FALSE(form.ButLabel1.Exists(1) || form.ButTextLabel1.Exists(1) || form.ButImage1.Exists(1) ||
+                 form.ButShape1.Exists(1));
+    mv::UnloadButton(form, 1, mv::KindButton);  // a second unload finds nothing and does nothing
+}
+
+// ---- pictures and icons -------------------------------------------------------
+
+TEST_F(ButtonsTest, SkinPicturesBitmapAndIconsHaveTheirSizes) {
+    const QSize sizes[] = {{363, 12}, {111, 38}, {601, 400}, {25, 27}, {27, 25}, {27, 25}, {21, 17}};
+    for (int n = 0; n < 7; ++n) EXPECT_EQ(mv::SkinForm().Image1(n).size(), sizes[n]) << "picture " << n;
+    EXPECT_TRUE(mv::SkinForm().Image1(7).isNull());
+    EXPECT_EQ(mv::SkinPicture(104).size(), QSize(27, 25));
+    EXPECT_TRUE(mv::SkinPicture(100).isNull()) << "100 and below mean no picture";
+    EXPECT_EQ(mv::ResourceBitmap(102).size(), QSize(16, 16));
+    EXPECT_TRUE(mv::ResourceBitmap(101).isNull());
+    for (int icon : {103, 104, 105, 106, 107, 112, 113})
+        EXPECT_EQ(mv::ResourceIconPixmap(icon).size(), QSize(16, 16)) << "icon " << icon;
+
+    // Push buttons of kind 5 find their icons under the same numbers.
+    mv::CreateControl(form, 1, mv::KindButton2, 10, 10, 20, 20, "112", 0, mv::kSilver, "ARIAL", 8, 0, "", 0, 0);
+    EXPECT_FALSE(form.Button2[1]->icon().isNull());
+    EXPECT_TRUE(form.Button2[1]->text().isEmpty());
+}
+
+// ---- screenshots --------------------------------------------------------------
+
+TEST_F(ButtonsTest, ScreenshotOfPictureButtons) {
+    form.SetBackColor(kScheme1);
+    mv::PlaceForm(form, 0, 0, 300, 92);
+    const auto& s = mv::App().Scheme();
+    // A title bar across the top, as dialogs build it.
+    mv::CreateControl(form, 1, mv::KindMVButPicture1, 0, 0, 300, 16, "Manage Event", 0, Rgb(140, 166, 107),
+                      "MS SANS SERIF", 8, 2, "1", 0, 0);
+    mv::DrawPictureButton(form.MVButPicture1[1], Rgb(140, 166, 107), "UP", s.ButtonStyle, 1, 1, form, 1, 0, 0);
+    struct Button {
+        int index;
+        double left, top, width;
+        const char* caption;
+        Colour base;
+        const char* state;
+        int icon;
+    };
+    const Button buttons[] = {
+        {2, 10, 26, 60, "Accept", kScheme1, "UP", 0},  {3, 80, 26, 60, "Close", kScheme1, "DOWN", 0},
+        {4, 150, 26, 40, "", kScheme1, "UP", 102},     {5, 200, 26, 40, "", kScheme1, "DOWN", 102},
+        {6, 10, 52, 60, "Today", mv::kWhite, "UP", 0}, {7, 80, 52, 60, "Clear", mv::kWhite, "DOWN", 0},
+        {8, 150, 52, 40, "", mv::kWhite, "UP", 102},
+    };
+    Colour last = 0;
+    for (const Button& b : buttons) {
+        auto* w = pictureButton(b.index, b.left, b.top, b.width, b.caption);
+        // The face is painted UP first; a pressed one is then drawn DOWN over it.
+        mv::DrawPictureButton(w, b.base, "UP", s.ButtonStyle, b.base != last, b.index, form, 1, b.icon, 0);
+        if (QLatin1String(b.state) == QLatin1String("DOWN"))
+            mv::DrawPictureButton(w, b.base, "DOWN", s.ButtonStyle, 0, b.index, form, 1, b.icon, 0);
+        last = b.base;
+    }
+    mv::PaintSkinPicture(form, mv::SkinForm().Image1(mv::SkinLogo), 190, 60, 111, 38);
+    mvtest::SaveScreenshot(&form, "buttons_picture");
+}
+
+TEST_F(ButtonsTest, ScreenshotOfLabelButtons) {
+    form.SetBackColor(mv::kSilver);
+    mv::PlaceForm(form, 0, 0, 220, 60);
+    mv::CreateButton(form, 1, mv::KindButton, 10, 8, 16, 16, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 104, 0,
+                     0, 26, 26);
+    mv::CreateButton(form, 2, mv::KindButton, 30, 8, 16, 16, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 105, 0,
+                     0, 26, 26);
+    mv::CreateButton(form, 3, mv::KindButton, 52, 8, 50, 16, "OK", mv::kBlack, mv::kSilver, "ARIAL", 8, 0, "1", 0,
+                     0, 0, 0, 0);
+    mv::CreateButton(form, 4, mv::KindButton, 108, 8, 50, 16, "Cancel", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "1",
+                     0, 0, 0, 0, 0);
+    mv::CreateButton(form, 5, mv::KindButton, 164, 8, 46, 16, "Print", mv::kBlack, mv::kSilver, "ARIAL", 8, 1, "",
+                     106, 3, 3, 21, 17);
+    mv::CreateButton(form, 1, mv::KindButton3, 10, 32, 60, 16, "Pressed", mv::kBlack, kScheme1, "ARIAL", 8, 2, "1",
+                     0, 0, 0, 0, 0);
+    const QRect r = form.ButLabel3[1]->geometry();
+    mv::DrawButtonState(form, 1, mv::KindButton3, "DOWN", r.x(), r.y(), r.width(), r.height());
+    mv::CreateButton(form, 2, mv::KindButton3, 80, 32, 60, 16, "Raised", mv::kBlack, kScheme1, "ARIAL", 8, 2, "1",
+                     0, 0, 0, 0, 0);
+    mvtest::SaveScreenshot(&form, "buttons_label");
+}
+
+}  // namespace
