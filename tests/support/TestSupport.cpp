@@ -5,6 +5,7 @@
 
 #include "forms/AppState.h"
 #include "forms/Clock.h"
+#include "support/ModalAnswers.h"
 
 namespace mvtest {
 
@@ -12,9 +13,13 @@ void AppFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     mv::ResetApp(std::make_unique<mv::FakeClock>());
     mv::App().ProgramFolder = dataDir();
+    InstallTestSeams();
 }
 
-void AppFixture::TearDown() { mv::ResetApp(); }
+void AppFixture::TearDown() {
+    RemoveTestSeams();
+    mv::ResetApp();
+}
 
 mv::FakeClock& AppFixture::clock() { return static_cast<mv::FakeClock&>(mv::TheClock()); }
 

@@ -1,0 +1,282 @@
+#include "forms/Seams.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMediaDevices>
+#include <QAudioDevice>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cmath>
+
+#include "forms/Clock.h"
+#include "forms/Controls.h"
+
+namespace mv {
+
+namespace {
+
+// Centred on the screen as the program centres its own windows, and above
+// everything when the calendar is kept on top.
+void PlaceCentred(QDialog& dialog) {
+    const auto& s = App().Screen;
+    dialog.resize(dialog.sizeHint().expandedTo(dialog.minimumSizeHint()));
+    dialog.move(static_cast<int>(std::lround(s.ScreenWidthPx / 2 - dialog.width() / 2.0 + 2)),
+                static_cast<int>(std::lround(s.ScreenHeightPx / 2 - dialog.height() / 2.0)));
+    if (App().AlwaysOnTop == 1) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    App().CentreNextDialog = 0;
+}
+
+QString StyleDigits(const QFont& f) {
+    return QString("%1%2%3").arg(f.bold() ? 1 : 0).arg(f.underline() ? 1 : 0).arg(f.italic() ? 1 : 0);
+}
+
+QString Num(double v) { return QString::number(std::lround(v)); }
+
+}  // namespace
+
+// ---- file and colour choices ------------------------------------------------
+
+QString QtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split(QChar('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList patterns = parts[i + 1].split(QChar(';'), Qt::SkipEmptyParts);
+        out.append(parts[i].trimmed() + " (" + patterns.join(QChar(' ')).trimmed() + ")");
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString RealChoiceDialogs::OpenFileName(const QString& title, const QString& filter, const QString& folder) {
+    QFileDialog dialog(nullptr, title, folder, QtFileFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    PlaceCentred(dialog);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+Colour RealChoiceDialogs::PickColour(Colour initial) {
+    QColorDialog dialog(ToQColor(initial));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    PlaceCentred(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return initial;
+    return FromQColor(dialog.selectedColor());
+}
+
+QString FakeChoiceDialogs::OpenFileName(const QString& title, const QString& filter, const QString& folder) {
+    FileRequests.push_back({title, filter, folder});
+    if (files_.empty()) return QString();
+    QString answer = files_.front();
+    files_.pop_front();
+    return answer;
+}
+
+Colour FakeChoiceDialogs::PickColour(Colour initial) {
+    ColourRequests.push_back(initial);
+    if (colours_.empty()) return initial;
+    const Colour answer = colours_.front();
+    colours_.pop_front();
+    return answer;
+}
+
+// ---- sound ------------------------------------------------------------------
+
+struct RealSoundPlayer::Impl {
+    std::unique_ptr<QSoundEffect> effect;
+};
+
+RealSoundPlayer::RealSoundPlayer() : impl_(std::make_unique<Impl>()) {}
+RealSoundPlayer::~RealSoundPlayer() = default;
+
+void RealSoundPlayer::Play(const QString& path) {
+    const QFileInfo file(path.trimmed());
+    if (path.trimmed().isEmpty() || !file.isFile()) return;
+    if (QMediaDevices::defaultAudioOutput().isNull()) return;
+    if (!impl_->effect) impl_->effect = std::make_unique<QSoundEffect>();
+    impl_->effect->stop();
+    impl_->effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    impl_->effect->setLoopCount(1);
+    impl_->effect->play();
+}
+
+void RealSoundPlayer::Stop() {
+    if (impl_->effect) impl_->effect->stop();
+}
+
+// ---- printer ----------------------------------------------------------------
+
+struct RealPrinter::Impl {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    QFont font;
+    QString pdf;
+
+    QPrinter& Device() {
+        if (!printer) {
+            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            if (info.isNull()) {
+                printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+            } else {
+                printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            }
+        }
+        return *printer;
+    }
+
+    QString NewPdfName() const {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+        QDir().mkpath(folder);
+        const QString stem = folder + "/Tolvenmark Murvane " + TheClock().Now().toString("yyyy-MM-dd hh-mm-ss");
+        QString name = stem + ".pdf";
+        for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QString(" (%1).pdf").arg(n);
+        return name;
+    }
+
+    // The open document's painter; the first output opens the document.
+    QPainter* Painter() {
+        if (painter) return painter.get();
+        QPrinter& p = Device();
+        if (p.outputFormat() == QPrinter::PdfFormat) {
+            pdf = NewPdfName();
+            p.setOutputFileName(pdf);
+        } else {
+            pdf.clear();
+        }
+        auto opened = std::make_unique<QPainter>();
+        if (!opened->begin(&p)) return nullptr;
+        painter = std::move(opened);
+        return painter.get();
+    }
+
+    double LineWidth() { return std::max(1.0, Device().resolution() / 150.0); }
+};
+
+RealPrinter::RealPrinter() : impl_(std::make_unique<Impl>()) {}
+RealPrinter::~RealPrinter() { EndDoc(); }
+
+QSizeF RealPrinter::A4PrintableSize() {
+    QPrinter& p = impl_->Device();
+    QPageLayout layout = p.pageLayout();
+    layout.setPageSize(QPageSize(QPageSize::A4));
+    return layout.paintRectPixels(p.resolution()).size();
+}
+
+QSizeF RealPrinter::PageSize() {
+    QPrinter& p = impl_->Device();
+    return p.pageLayout().paintRectPixels(p.resolution()).size();
+}
+
+void RealPrinter::SetFont(const QFont& font) { impl_->font = font; }
+
+double RealPrinter::TextWidth(const QString& text) {
+    return QFontMetricsF(impl_->font, &impl_->Device()).horizontalAdvance(text);
+}
+
+double RealPrinter::TextHeight(const QString& text) {
+    const QFontMetricsF fm(impl_->font, &impl_->Device());
+    return fm.height() * std::max<qsizetype>(1, text.count(QChar('\n')) + 1);
+}
+
+void RealPrinter::DrawText(double x, double y, const QString& text, Colour colour) {
+    QPainter* p = impl_->Painter();
+    if (!p) return;
+    p->setFont(impl_->font);
+    p->setPen(ToQColor(colour));
+    p->drawText(QPointF(x, y + QFontMetricsF(impl_->font, &impl_->Device()).ascent()), text);
+}
+
+void RealPrinter::DrawLine(double x1, double y1, double x2, double y2, Colour colour) {
+    QPainter* p = impl_->Painter();
+    if (!p) return;
+    p->setPen(QPen(ToQColor(colour), impl_->LineWidth()));
+    p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void RealPrinter::NewPage() {
+    if (impl_->painter) impl_->Device().newPage();
+}
+
+void RealPrinter::EndDoc() {
+    if (!impl_->painter) return;
+    impl_->painter->end();
+    impl_->painter.reset();
+}
+
+QString RealPrinter::LastPdfFile() const { return impl_->pdf; }
+
+FakePrinter::FakePrinter(QSizeF a4, QSizeF page, int dpi) : a4_(a4), page_(page), dpi_(dpi) {}
+
+namespace {
+// A surface with the fake printer's resolution, for measuring.
+QImage MeasuringSurface(int dpi) {
+    QImage surface(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    surface.setDotsPerMeterX(dotsPerMeter);
+    surface.setDotsPerMeterY(dotsPerMeter);
+    return surface;
+}
+}  // namespace
+
+double FakePrinter::TextWidth(const QString& text) {
+    const QImage surface = MeasuringSurface(dpi_);
+    return QFontMetricsF(font_, &surface).horizontalAdvance(text);
+}
+
+double FakePrinter::TextHeight(const QString& text) {
+    const QImage surface = MeasuringSurface(dpi_);
+    return QFontMetricsF(font_, &surface).height() * std::max<qsizetype>(1, text.count(QChar('\n')) + 1);
+}
+
+void FakePrinter::DrawText(double x, double y, const QString& text, Colour colour) {
+    Ops.append(QStringList{"TEXT", Num(x), Num(y), font_.family(), QString::number(font_.pointSizeF()),
+                           StyleDigits(font_), QString::number(colour), text}
+                   .join(QChar(' ')));
+}
+
+void FakePrinter::DrawLine(double x1, double y1, double x2, double y2, Colour colour) {
+    Ops.append(QStringList{"LINE", Num(x1), Num(y1), Num(x2), Num(y2), QString::number(colour)}.join(QChar(' ')));
+}
+
+// ---- the one place ----------------------------------------------------------
+
+namespace {
+std::unique_ptr<Seams>& Instance() {
+    static std::unique_ptr<Seams> seams;
+    return seams;
+}
+}  // namespace
+
+Seams& TheSeams() {
+    if (!Instance()) ResetSeams();
+    return *Instance();
+}
+
+void ResetSeams() {
+    auto fresh = std::make_unique<Seams>();
+    fresh->dialogs = std::make_unique<RealChoiceDialogs>();
+    fresh->sound = std::make_unique<RealSoundPlayer>();
+    fresh->printer = std::make_unique<RealPrinter>();
+    Instance() = std::move(fresh);
+    // Sound and printer objects go before the application does.
+    static bool released = false;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !released) {
+        released = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { Instance().reset(); });
+    }
+}
+
+}  // namespace mv

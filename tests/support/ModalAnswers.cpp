@@ -1,0 +1,144 @@
+#include "support/ModalAnswers.h"
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QTest>
+#include <deque>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "forms/MBIBFormModal.h"
+#include "forms/Seams.h"
+
+namespace mvtest {
+
+namespace {
+
+const QString kTypedMark = QStringLiteral("\x01typed:");
+
+struct Answer {
+    QStringList steps;
+    ModalAnswers::Look look;
+};
+
+struct State {
+    std::deque<Answer> queue;
+    std::vector<ModalAnswers::Box> boxes;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+QWidget* KeyTarget(mv::MBIBFormModal& box) {
+    QWidget* focus = box.focusWidget();
+    return focus ? focus : &box;
+}
+
+void Press(QPointer<mv::MBIBFormModal> box, const QString& step) {
+    if (step.startsWith(kTypedMark)) {
+        for (const QChar c : step.mid(kTypedMark.size())) {
+            if (!box || !box->IsOpen()) return;
+            QTest::keyClicks(KeyTarget(*box), QString(c));
+        }
+        return;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(step, QKeySequence::PortableText);
+    if (sequence.isEmpty()) {
+        ADD_FAILURE() << "unknown key name in a queued answer: " << step.toStdString();
+        return;
+    }
+    const QKeyCombination combination = sequence[0];
+    // A single letter types itself as written (lower-case "d" types "d").
+    if (step.size() == 1 && step[0].isLetter() && combination.keyboardModifiers() == Qt::NoModifier) {
+        QTest::keyClicks(KeyTarget(*box), step);
+        return;
+    }
+    QTest::keyClick(KeyTarget(*box), combination.key(), combination.keyboardModifiers());
+}
+
+class Watcher final : public mv::ModalBoxWatcher {
+public:
+    void BoxOpened(mv::MBIBFormModal& box) override {
+        State& s = TheState();
+        const bool input = box.glOpenFormAs.trimmed().toUpper() == QLatin1String("INPUTBOX");
+        s.boxes.push_back({input ? "INPUTBOX" : "MESSAGEBOX", box.Caption(), box.glMsgStr, !s.queue.empty()});
+        QPointer<mv::MBIBFormModal> guard(&box);
+        if (!s.queue.empty()) {
+            Answer answer = std::move(s.queue.front());
+            s.queue.pop_front();
+            if (answer.look) answer.look(box);
+            for (const QString& step : answer.steps) {
+                if (!guard || !guard->IsOpen()) break;
+                Press(guard, step);
+            }
+        }
+        // Nothing queued, or the answer left it open: not confirmed.
+        if (guard && guard->IsOpen()) guard->CloseWithOutcome(27);
+    }
+};
+
+Watcher& TheWatcher() {
+    static Watcher watcher;
+    return watcher;
+}
+
+template <class Fake, class Base>
+Fake& InstalledFake(const std::unique_ptr<Base>& seam) {
+    auto* fake = dynamic_cast<Fake*>(seam.get());
+    if (!fake) throw std::logic_error("test seams are not installed (use mvtest::AppFixture)");
+    return *fake;
+}
+
+}  // namespace
+
+QString Typed(const QString& text) { return kTypedMark + text; }
+
+void ModalAnswers::Queue(const QStringList& steps, Look look) {
+    TheState().queue.push_back({steps, std::move(look)});
+}
+
+int ModalAnswers::Pending() { return static_cast<int>(TheState().queue.size()); }
+
+const std::vector<ModalAnswers::Box>& ModalAnswers::Boxes() { return TheState().boxes; }
+
+QStringList ModalAnswers::Texts() {
+    QStringList out;
+    for (const Box& b : TheState().boxes) out.append(b.text);
+    return out;
+}
+
+QStringList ModalAnswers::Unanswered() {
+    QStringList out;
+    for (const Box& b : TheState().boxes)
+        if (!b.answered) out.append(b.text);
+    return out;
+}
+
+void ModalAnswers::Clear() {
+    TheState().queue.clear();
+    TheState().boxes.clear();
+}
+
+void InstallTestSeams() {
+    mv::ReleaseMBIBForm();
+    ModalAnswers::Clear();
+    mv::Seams& s = mv::TheSeams();
+    s.dialogs = std::make_unique<mv::FakeChoiceDialogs>();
+    s.sound = std::make_unique<mv::FakeSoundPlayer>();
+    s.printer = std::make_unique<mv::FakePrinter>();
+    s.modalBoxes = &TheWatcher();
+}
+
+void RemoveTestSeams() {
+    mv::ReleaseMBIBForm();
+    ModalAnswers::Clear();
+    mv::ResetSeams();
+}
+
+mv::FakeChoiceDialogs& FakeDialogs() { return InstalledFake<mv::FakeChoiceDialogs>(mv::TheSeams().dialogs); }
+mv::FakeSoundPlayer& FakeSound() { return InstalledFake<mv::FakeSoundPlayer>(mv::TheSeams().sound); }
+mv::FakePrinter& FakePrinterOut() { return InstalledFake<mv::FakePrinter>(mv::TheSeams().printer); }
+
+}  // namespace mvtest
