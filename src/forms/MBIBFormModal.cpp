@@ -214,8 +214,13 @@ void MBIBFormModal::LayoutInputBox() {
     entry_->setMaxLength(glIBMaxLen > 0 ? glIBMaxLen : 32767);
     const bool masked = !glPasswordChar.trimmed().isEmpty();
     entry_->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    // Every masked character shows as a bullet.
-    entry_->setStyleSheet(masked ? QStringLiteral("QLineEdit { lineedit-password-character: 8226; }") : QString());
+    // Every masked character shows as a bullet. A style sheet replaces the
+    // palette, so it carries the entry's colours as well.
+    const QColor fore = ToQColor(glIBForeColor), back = ToQColor(glIBBackColor);
+    entry_->setStyleSheet(masked ? QStringLiteral("QLineEdit { lineedit-password-character: 8226; color: %1;"
+                                                  " background-color: %2; border: none; }")
+                                       .arg(fore.name(), back.name())
+                                 : QString());
     entry_->setText(glIBDefStr);
 
     const QFont buttonFont = MakeFont(glFontName, 10, QString());

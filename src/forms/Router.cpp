@@ -75,7 +75,7 @@ TForm& SpareForm() {
 // the window system does not move it itself.
 class ManualDrag final : public QObject {
 public:
-    ManualDrag(TForm& form) : form_(&form), grab_(QCursor::pos() - form.pos()) {
+    ManualDrag(TForm& form, QPoint pressedAt) : form_(&form), grab_(pressedAt - form.pos()) {
         qApp->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -145,7 +145,10 @@ void TrackHookProcInTForm(int delta) {
 
 void DragWindow(TForm& form) {
     if (QWindow* w = form.windowHandle(); w && w->startSystemMove()) return;
-    new ManualDrag(form);
+    // Held at the point that was pressed, even when the pointer has moved on
+    // before the press was handled.
+    const QPoint pressed = form.LastPressGlobalPos().isNull() ? QCursor::pos() : form.LastPressGlobalPos();
+    new ManualDrag(form, pressed);
 }
 
 void SetTodayListOpener(std::function<void()> opener) { TodayListOpener() = std::move(opener); }

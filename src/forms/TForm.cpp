@@ -219,6 +219,7 @@ int TForm::Route(int code, int index, int button, int keyCode, int shift, double
 }
 
 void TForm::mousePressEvent(QMouseEvent* e) {
+    lastPress_ = e->globalPosition().toPoint();
     const QPointF p = e->position();
     Route(ev::FormMouseDown, 0, MouseButtonCode(e->button()), 0, ShiftState(e->modifiers()), p.x(), p.y());
 }
@@ -248,6 +249,7 @@ void TForm::ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e) {
     const bool left = move ? (e->buttons() & Qt::LeftButton) : e->button() == Qt::LeftButton;
     const int shift = ShiftState(e->modifiers());
     const QPointF p = e->position();
+    if (what == Mouse::Down) lastPress_ = e->globalPosition().toPoint();
     QWidget* control = nullptr;
     auto inside = [&](QWidget* w) {
         const QPoint q = p.toPoint();

@@ -113,6 +113,9 @@ public:
 
     // The Label1 pressed flag: set by a mouse-down on any Label1 element.
     bool Label1Pressed() const { return label1Pressed_; }
+    // Screen position of the last mouse press on the form or its controls: a
+    // drag started from a press holds the window at that point.
+    QPoint LastPressGlobalPos() const { return lastPress_; }
 
     ControlArray<MLabel> Label1, Label2, Label3, Label4;
     ControlArray<MTextBox> Text1;
@@ -167,6 +170,7 @@ private:
     Kind kind_;
     bool loaded_ = false;
     bool label1Pressed_ = false;
+    QPoint lastPress_;
     bool crispText_ = false;
     bool topmost_ = false;
     bool bottommost_ = false;
