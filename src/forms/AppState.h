@@ -16,6 +16,7 @@ class QWidget;
 namespace mv {
 
 class Clock;
+class StorageUi;
 
 // Colours are red + 256 * green + 65536 * blue.
 using Colour = quint32;
@@ -54,6 +55,9 @@ struct AppState {
     QString BackupFolder;
     int AlwaysOnTop = 0;
     int RegionRetries = 0;
+    // Which record list was opened last (1 events, 2 notes, 3 cards, 6 expenses);
+    // a press on a day opens the notes when they were shown last.
+    int LastListMode = 0;
     QPointer<QWidget> CalendarWindow;
 
     // Screen metrics, filled once by InitScreenMetrics.
@@ -73,6 +77,9 @@ struct AppState {
 
     // The clock seam; never null.
     std::unique_ptr<Clock> clock;
+    // Where storage sends its questions, notices and progress; null gives
+    // storage's silent default (answers No, shows nothing).
+    std::shared_ptr<StorageUi> storageUi;
 
     const ColourScheme& Scheme() const { return ColorSchemes[static_cast<size_t>(CurrentScheme & 15)]; }
 };

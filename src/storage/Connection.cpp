@@ -1,0 +1,402 @@
+#include "storage/Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
+
+#include "storage/IndexWalk.h"
+#include "storage/JetSql.h"
+#include "storage/SafeFile.h"
+#include "storage/Schema.h"
+#include "storage/StorageUi.h"
+
+namespace mv {
+
+// ---- Statements and values ----
+
+Statement::~Statement() {
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        if (stmt_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+bool Statement::Bind(const QVariantList& values, int first) {
+    for (int i = 0; i < values.size(); ++i)
+        if (BindValue(stmt_, first + i, values[i]) != SQLITE_OK) return false;
+    return true;
+}
+
+int Statement::Step() { return sqlite3_step(stmt_); }
+
+QVariant Statement::Column(int i) const { return ColumnValue(stmt_, i); }
+
+OwnedStatement::~OwnedStatement() { sqlite3_finalize(stmt_); }
+
+OwnedStatement& OwnedStatement::operator=(OwnedStatement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+int BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (value.isNull()) return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int index) {
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, index)),
+                                          sqlite3_column_bytes(stmt, index)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, index)),
+                                   sqlite3_column_bytes(stmt, index)));
+    default: return QVariant();
+    }
+}
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString WriteFailureReason(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL: return QStringLiteral("The Disk Is Full.");
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("The DB File Or Its Folder Is Read-Only.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("The DB File Is Damaged.");
+    case SQLITE_CONSTRAINT: return QStringLiteral("Its Record Number Is Already In Use.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("The DB File Is In Use By Another Program.");
+    default:
+        return QStringLiteral("Error : ") +
+               (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+}
+
+// ---- Opening and checking the file ----
+
+namespace {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+void Configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    RegisterLikeFunction(db);
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    // Exclusive use, as the organiser always had its file: the locks taken
+    // once stay until the last database object closes, so no statement pays
+    // for taking them again or for checking whether another program wrote.
+    sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+}
+
+quint32 BigEndian(const QByteArray& b, int at, int bytes) {
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// True when the header names more pages than the file holds (a file cut off
+// by a failed copy): reading the missing pages would fail later, mid-list.
+bool IsCutOff(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100) return true;
+    quint32 pageSize = BigEndian(header, 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    const quint32 changeCounter = BigEndian(header, 24, 4), pages = BigEndian(header, 28, 4);
+    const quint32 validFor = BigEndian(header, 92, 4);
+    if (pages == 0 || changeCounter != validFor) return false;  // the header keeps no size
+    return static_cast<qint64>(pages) * pageSize > file.size();
+}
+
+// Runs a query of one text column and collects the results; the engine's code.
+int Texts(sqlite3* db, const char* sql, QStringList& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    OwnedStatement st(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) out << ColumnValue(raw, 0).toString();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Integer(sqlite3* db, const char* sql, qint64& value) {
+    QStringList texts;
+    const int rc = Texts(db, sql, texts);
+    value = texts.isEmpty() ? 0 : texts.first().toLongLong();
+    return rc;
+}
+
+// What is wrong with an opened file; empty when it is the organiser's
+// database. Sets `repair` when only the layer's own additions are missing.
+QString CheckSchema(sqlite3* db, const QString& path, bool& repair) {
+    QStringList objects;
+    const int rc = Texts(db, "SELECT type || ' ' || name FROM sqlite_master", objects);
+    // Read first, so that the engine has rolled back any interrupted change.
+    if (rc == SQLITE_OK || IsDamageCode(rc)) {
+        if (IsCutOff(path)) return QStringLiteral("It Has Been Cut Off (Its End Is Missing).");
+    }
+    if (IsDamageCode(rc)) return QStringLiteral("It Is Not A Database Or It Is Damaged.");
+    if (rc != SQLITE_OK) return WriteFailureReason(rc, db);
+    qint64 appId = 0;
+    Integer(db, "PRAGMA application_id", appId);
+    if (appId != kApplicationId) return QStringLiteral("It Is Not A Tolvenmark Murvane DB File.");
+    QStringList columns;  // "TBL1.FLD1" ...
+    Texts(db,
+          "SELECT m.name || '.' || p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
+          "WHERE m.type = 'table' AND m.name IN ('TBL1', 'TBL2', 'TBL3', 'TBL4', 'TBL5', 'TBL6')",
+          columns);
+    for (const TableDef& table : Tables()) {
+        const QString t = QLatin1String(table.name);
+        if (!objects.contains(QStringLiteral("table ") + t)) return QStringLiteral("Table %1 Is Missing.").arg(t);
+        QStringList wanted;
+        for (const FieldDef& f : table.fields) wanted << QLatin1String(f.name);
+        if (table.hasNameKey) wanted << QLatin1String(kNameKeyColumn);
+        for (const QString& field : wanted)
+            if (!columns.contains(t + u'.' + field, Qt::CaseInsensitive))
+                return QStringLiteral("Table %1 Has No Field %2.").arg(t, field);
+    }
+    // The layer's own additions: the indexes, the counts and their triggers.
+    QStringList needed{QStringLiteral("table mv_rank"), QStringLiteral("index mv_rank_key")};
+    for (const TableDef& table : Tables()) {
+        for (const IndexDef& index : table.indexes)
+            if (!index.keyColumns.isEmpty()) needed << QStringLiteral("index ") + QLatin1String(index.sqlName);
+        for (const char* when : {"insert", "delete", "update"})
+            needed << QStringLiteral("trigger mv_%1_%2").arg(QLatin1String(table.name), QLatin1String(when));
+    }
+    for (const QString& object : needed)
+        if (!objects.contains(object)) repair = true;
+    if (!repair) {
+        QStringList names, firsts;
+        for (const TableDef& table : Tables())
+            for (const IndexDef& index : table.indexes) names << u'\'' + RankName(table, index) + u'\'';
+        // One index look-up per name: the counts table holds thousands of fences.
+        Texts(db,
+              (QStringLiteral("SELECT ix FROM mv_rank WHERE ix IN (") + names.join(u',') +
+               QStringLiteral(") AND k1 IS NULL AND rid IS NULL"))
+                  .toUtf8()
+                  .constData(),
+              firsts);
+        for (const TableDef& table : Tables())
+            for (const IndexDef& index : table.indexes)
+                if (firsts.count(RankName(table, index)) != 1) repair = true;
+    }
+    return QString();
+}
+
+}  // namespace
+
+std::map<QString, std::weak_ptr<Connection>>& Connection::Registry() {
+    static std::map<QString, std::weak_ptr<Connection>> registry;
+    return registry;
+}
+
+bool Connection::IsOpen(const QString& path) {
+    const auto it = Registry().find(QFileInfo(path).absoluteFilePath());
+    return it != Registry().end() && !it->second.expired();
+}
+
+int Connection::OpenCount() {
+    int n = 0;
+    for (const auto& [path, weak] : Registry())
+        if (!weak.expired()) ++n;
+    return n;
+}
+
+std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create, OpenStatus& status,
+                                                QString& detail) {
+    auto& registry = Registry();
+    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (const auto it = registry.find(key); it != registry.end()) {
+        status = OpenStatus::Ok;
+        return it->second.lock();
+    }
+    status = OpenStatus::Damaged;
+    const qint64 size = RegularFileSize(key);
+    if (size < 0 && QFileInfo::exists(key)) {
+        detail = QStringLiteral("It Is Not A File.");
+        return nullptr;
+    }
+    const bool fresh = size <= 0;  // missing or empty: nothing to lose
+    if (fresh && !create) {
+        status = OpenStatus::Missing;
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(Native(key).constData(), &db,
+                             SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0), nullptr);
+    if (rc != SQLITE_OK) {
+        detail = WriteFailureReason(rc, db);
+        sqlite3_close(db);
+        status = fresh ? OpenStatus::CannotCreate : OpenStatus::Damaged;
+        return nullptr;
+    }
+    Configure(db);
+    std::shared_ptr<Connection> conn(new Connection(db, key));
+    if (fresh) {
+        rc = conn->Exec(QStringLiteral("BEGIN IMMEDIATE;\n") + SchemaScript() + QStringLiteral("COMMIT;"));
+        if (rc != SQLITE_OK) {
+            detail = WriteFailureReason(rc, db);
+            conn->Exec(QStringLiteral("ROLLBACK"));
+            conn.reset();
+            if (size < 0 && RegularFileSize(key) == 0) QFile::remove(key);
+            status = OpenStatus::CannotCreate;
+            return nullptr;
+        }
+    } else {
+        bool repair = false;
+        detail = CheckSchema(db, key, repair);
+        if (!detail.isEmpty()) {
+            const int code = sqlite3_errcode(db) & 0xff;
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) status = OpenStatus::Busy;
+            return nullptr;
+        }
+        if (repair) {
+            rc = conn->Exec(QStringLiteral("SAVEPOINT mv_prepare;\n") + AuxiliaryScript());
+            for (const TableDef& table : Tables())
+                for (const IndexDef& index : table.indexes)
+                    if (rc == SQLITE_OK && !conn->Rank(table, index).Rebuild()) rc = SQLITE_ERROR;
+            if (rc != SQLITE_OK || conn->Exec(QStringLiteral("RELEASE mv_prepare")) != SQLITE_OK) {
+                detail = QStringLiteral("It Could Not Be Prepared For Use: ") + WriteFailureReason(rc, db);
+                conn->Exec(QStringLiteral("ROLLBACK TO mv_prepare; RELEASE mv_prepare;"));
+                return nullptr;
+            }
+        }
+        QStringList mode;
+        Texts(db, "PRAGMA journal_mode", mode);
+        if (mode.value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            conn->Exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    registry[key] = conn;
+    status = OpenStatus::Ok;
+    return conn;
+}
+
+Connection::~Connection() {
+    ranks_.clear();
+    for (sqlite3_stmt* stmt : std::as_const(cache_)) sqlite3_finalize(stmt);
+    cache_.clear();
+    if (sqlite3_close(db_) != SQLITE_OK) {
+        // A statement left behind must not keep the file open.
+        while (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr)) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+}
+
+Statement Connection::Cached(const QString& sql) {
+    if (const auto it = cache_.constFind(sql); it != cache_.constEnd()) return Statement(*it);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        ReportError(rc);
+        return Statement();
+    }
+    cache_.insert(sql, stmt);
+    return Statement(stmt);
+}
+
+OwnedStatement Connection::Prepare(const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        ReportError(rc);
+        return OwnedStatement();
+    }
+    return OwnedStatement(stmt);
+}
+
+DataStamp Connection::Stamp() const {
+    DataStamp s;
+    s.changes = sqlite3_total_changes64(db_);
+    s.generation = generation_;
+    Statement st = const_cast<Connection*>(this)->Cached(QStringLiteral("PRAGMA data_version"));
+    if (st && st.Step() == SQLITE_ROW) s.version = st.Column(0).toLongLong();
+    return s;
+}
+
+int Connection::Exec(const QString& sql) {
+    return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+RankIndex& Connection::Rank(const TableDef& table, const IndexDef& index) {
+    const QString name = RankName(table, index);
+    auto& slot = ranks_[name];
+    if (!slot) slot = std::make_unique<RankIndex>(*this, table, index);
+    return *slot;
+}
+
+void Connection::ReportError(int rc, const QString& action) {
+    Touch();
+    if (IsDamageCode(rc)) {
+        if (!damaged_) {
+            damaged_ = true;
+            TheStorageUi().Notice(
+                DamagedDatabaseNotice(QFileInfo(path_).fileName(), QStringLiteral("A Part Of It Could Not Be Read.")));
+        }
+        return;
+    }
+    if (!action.isEmpty()) TheStorageUi().Notice(RecordWriteNotice(action, WriteFailureReason(rc, db_)));
+}
+
+bool Connection::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+}  // namespace mv

@@ -1,0 +1,129 @@
+#pragma once
+// Inside the storage layer only: the one SQLite connection per database file
+// that every database object of the process shares, opened (and the file
+// checked, or created with the schema) by the first holder and closed when the
+// last holder lets go. It keeps the prepared statements of the layer's own
+// SQL, tells cursors when their cached rows may be stale, and turns engine
+// errors into the notices the user sees.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mv {
+
+struct TableDef;
+struct IndexDef;
+class RankIndex;
+
+// What became of an attempt to open a database file.
+// Busy: another program holds the file.
+enum class OpenStatus { Ok, Missing, CannotCreate, Damaged, Busy };
+
+// A prepared statement of the cache, reset and unbound when the scope ends.
+class Statement {
+public:
+    explicit Statement(sqlite3_stmt* stmt = nullptr) : stmt_(stmt) {}
+    ~Statement();
+    Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    // Releases (resets) the statement held so far.
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+    // Binds the values from parameter 1 on.
+    bool Bind(const QVariantList& values, int first = 1);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step();
+    QVariant Column(int i) const;
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// A fresh statement (not cached) finalized when the scope ends.
+class OwnedStatement {
+public:
+    OwnedStatement() = default;
+    explicit OwnedStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~OwnedStatement();
+    OwnedStatement(OwnedStatement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    OwnedStatement& operator=(OwnedStatement&& other) noexcept;
+    OwnedStatement(const OwnedStatement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Binds one value: integers, doubles, texts (UTF-8), byte arrays, Null.
+int BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// One column as qint64, double, QString, QByteArray or a null QVariant.
+QVariant ColumnValue(sqlite3_stmt* stmt, int index);
+
+// Changes whenever the data of the file may have changed: a write of this
+// connection (also one that failed or was rolled back) or a commit of another.
+struct DataStamp {
+    qint64 changes = -1, generation = -1, version = -1;
+    bool operator==(const DataStamp&) const = default;
+};
+
+class Connection {
+public:
+    // The shared connection for the file, opened when no holder has it open.
+    // With `create`, a missing (or empty) file is created with the schema.
+    static std::shared_ptr<Connection> Acquire(const QString& path, bool create, OpenStatus& status,
+                                               QString& detail);
+    // True while any database object holds the file.
+    static bool IsOpen(const QString& path);
+    // Number of connections open in the process.
+    static int OpenCount();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* db() const { return db_; }
+    const QString& path() const { return path_; }
+    // The statement for SQL the layer itself writes, prepared once.
+    Statement Cached(const QString& sql);
+    // A statement for SQL from elsewhere, finalized after use.
+    OwnedStatement Prepare(const QString& sql);
+    DataStamp Stamp() const;
+    // Marks every cached row stale (after a rollback or a failed write).
+    void Touch() { ++generation_; }
+    // Runs SQL without results (several statements allowed); the engine's code.
+    int Exec(const QString& sql);
+    // The counts and fences of one index.
+    RankIndex& Rank(const TableDef& table, const IndexDef& index);
+
+    // After an engine error: once per connection a notice when the file turns
+    // out damaged; for a failed write (`action` "Save" or "Delete") a notice
+    // saying why. Also marks the cached rows stale.
+    void ReportError(int rc, const QString& action = QString());
+    bool damaged() const { return damaged_; }
+    // True when the engine opened the file read-only (the file is write-protected).
+    bool readOnly() const;
+
+private:
+    Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    static std::map<QString, std::weak_ptr<Connection>>& Registry();
+
+    sqlite3* db_;
+    QString path_;
+    QHash<QString, sqlite3_stmt*> cache_;
+    std::map<QString, std::unique_ptr<RankIndex>> ranks_;
+    qint64 generation_ = 0;
+    bool damaged_ = false;
+};
+
+// The one line that says why a write failed, in the program's words.
+QString WriteFailureReason(int rc, sqlite3* db);
+// True for the engine codes of a damaged or foreign file.
+bool IsDamageCode(int rc);
+
+}  // namespace mv

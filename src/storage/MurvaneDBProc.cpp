@@ -1,0 +1,191 @@
+#include "storage/MurvaneDBProc.h"
+
+#include "forms/DVCodec.h"
+#include "storage/SafeFile.h"
+#include "storage/StorageUi.h"
+
+namespace mv {
+
+namespace {
+
+constexpr char kTombstone = 2;
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+
+QString TrimBlanks(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text[start] == u' ') ++start;
+    while (end > start && text[end - 1] == u' ') --end;
+    return text.mid(start, end - start);
+}
+
+QString TrimUpperBlanks(const QString& text) { return TrimBlanks(text).toUpper(); }
+
+// Reads the accepted lines into `list` as ReadLineFile describes; false when
+// the file exists but cannot be read.
+bool ReadLines(const QString& path, QStringList& list, int located, int minLength) {
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes)) return RegularFileSize(path) < 0;
+    qsizetype pos = 0;
+    int accepted = 0;
+    while (pos < bytes.size()) {
+        const qsizetype start = pos;
+        qsizetype end = bytes.indexOf(kCarriageReturn, start);
+        if (end < 0) end = bytes.size();
+        pos = end + 1;
+        if (pos < bytes.size() && bytes[pos] == kLineFeed) ++pos;
+
+        const QString decoded = DVDecode(QString::fromLatin1(bytes.constData() + start, end - start));
+        const QString trimmed = TrimBlanks(decoded);
+        if (trimmed.isEmpty() || (minLength > 0 && trimmed.size() < minLength)) continue;
+        if (list.size() <= accepted) list.resize(accepted + 1);
+        list[accepted] = located == 1 ? QString::number(start + 1) + kFieldSeparator +
+                                            QString::number(decoded.size()) + kFieldSeparator + decoded
+                                      : decoded;
+        ++accepted;
+    }
+    return true;
+}
+
+// The encoded line's bytes, or nothing (after telling the user) when the
+// codec cannot store some of its characters.
+bool EncodeForFile(const QString& text, const QString& codec, QByteArray& bytes) {
+    if (!IsDVCodec(codec)) return false;
+    if (!DVCanEncode(text)) {
+        TheStorageUi().Notice(UnstorableTextNotice(DVUnstorableCharacters(text)));
+        return false;
+    }
+    bytes = EncodeLine(text, codec).toLatin1();
+    return true;
+}
+
+// True when the 1-based offset is the first byte of a line of a file of
+// `size` bytes: a line end (carriage return, or carriage return and line feed)
+// stands just before it, or it is the first byte; and it is itself no line
+// end. So a stale offset can never tombstone the middle of another record or
+// join two lines.
+bool IsLineStart(const QString& path, qint64 size, qint64 offset) {
+    if (offset < 1 || offset > size) return false;
+    if (offset >= 2) {
+        const int before = ReadByteAt(path, offset - 2);
+        const bool lineEnd = before == kCarriageReturn ||
+                             (before == kLineFeed && offset >= 3 && ReadByteAt(path, offset - 3) == kCarriageReturn);
+        if (!lineEnd) return false;
+    }
+    const int first = ReadByteAt(path, offset - 1);
+    return first >= 0 && first != kCarriageReturn && first != kLineFeed;
+}
+
+}  // namespace
+
+bool IsBlankText(const QString& text) {
+    for (QChar c : text)
+        if (c != u' ') return false;
+    return true;
+}
+
+void ReadLineFile(const QString& path, QStringList& list, int located, const QString& codec, int minLength) {
+    if (!IsDVCodec(codec) || RegularFileSize(path) <= 0) return;
+    ReadLines(path, list, located, minLength);
+}
+
+bool AppendLine(const QString& path, const QString& lineText, const QString& codec) {
+    if (RegularFileSize(path) < 0 || IsBlankText(lineText)) return false;
+    QByteArray bytes;
+    if (!EncodeForFile(TrimBlanks(lineText), codec, bytes)) return false;
+    return AppendToFile(path, bytes) >= 0;
+}
+
+qint64 UpdateLine(const QString& path, qint64 oldOffset, qint64 oldLength, const QString& newText,
+                  const QString& codec) {
+    Q_UNUSED(oldLength);  // the new version always goes to the end, so the old room does not matter
+    const qint64 size = RegularFileSize(path);
+    if (IsBlankText(newText) || size <= 0 || !IsLineStart(path, size, oldOffset)) return 0;
+    QByteArray bytes;
+    if (!EncodeForFile(TrimBlanks(newText), codec, bytes)) return 0;
+    const qint64 before = AppendToFile(path, bytes);
+    if (before < 0) return 0;
+    FaultPoint("UpdateLine.AfterAppend");
+    if (!WriteByteAt(path, oldOffset - 1, kTombstone)) {
+        TruncateFile(path, before);  // both versions would stay live
+        return 0;
+    }
+    return before + 1;
+}
+
+int DeleteLine(const QString& path, qint64 offset) {
+    const qint64 size = RegularFileSize(path);
+    if (size <= 0 || !IsLineStart(path, size, offset)) return 0;
+    return WriteByteAt(path, offset - 1, kTombstone) ? 1 : 0;
+}
+
+void PurgeLineFile(const QString& path, const QString& codec, int minLength) {
+    if (!IsDVCodec(codec) || RegularFileSize(path) <= 0) return;
+    StorageUi& ui = TheStorageUi();
+    if (!ui.Ask(PurgeLineFileQuestion())) return;
+    const bool progress = path.toUpper().contains(QLatin1String("TMPLT"));
+    if (progress) ui.LoadProgress(QStringLiteral("Purging Template Data"), 240, 200);
+
+    QStringList lines{QString()};
+    if (ReadLines(path, lines, 0, minLength)) {
+        QByteArray bytes;
+        if (!IsBlankText(lines.first())) {
+            for (const QString& line : lines) {
+                bytes += EncodeLine(line, codec).toLatin1();
+                if (progress) ui.ShowProgress(500, line);
+            }
+        }
+        ReplaceFileAtomically(path, bytes, "PurgeLineFile.BeforeRename");
+    }
+    if (progress) ui.UnloadProgress();
+}
+
+QString JoinFields(const QStringList& fields) {
+    if (fields.isEmpty() || fields.first().isEmpty()) return QString();
+    if (fields.size() == 1) return fields.first();
+    QString text;
+    for (const QString& field : fields) text += field + kFieldSeparator;
+    return text;
+}
+
+void SplitFields(const QString& text, QStringList& list) {
+    if (IsBlankText(text)) return;
+    list = text.split(kFieldSeparator, Qt::KeepEmptyParts);
+}
+
+QString GetField(const QString& text, int index) {
+    if (IsBlankText(text) || index < 0) return QString();
+    qsizetype start = 0;
+    for (int i = 0; i < index; ++i) {
+        const qsizetype sep = text.indexOf(kFieldSeparator, start);
+        if (sep < 0) return QString();
+        start = sep + 1;
+    }
+    qsizetype end = text.indexOf(kFieldSeparator, start);
+    if (end < 0) end = text.size();  // the final separator may be missing
+    return text.mid(start, end - start);
+}
+
+void AppendToList(QStringList& list, const QString& text) {
+    if (list.isEmpty()) list.append(QString());
+    if (!IsBlankText(list.last())) list.append(QString());
+    list.last() = text;
+}
+
+void RemoveFromList(QStringList& list, int index) {
+    if (list.isEmpty() || IsBlankText(list.first())) return;
+    if (list.size() == 1) {
+        list = QStringList{QString()};
+        return;
+    }
+    if (index >= 0 && index < list.size()) list.removeAt(index);
+}
+
+int ListHasFieldValue(const QStringList& list, const QString& text, int fieldIndex) {
+    const QString wanted = TrimUpperBlanks(text);
+    for (const QString& element : list)
+        if (TrimUpperBlanks(GetField(element, fieldIndex)) == wanted) return 1;
+    return 0;
+}
+
+}  // namespace mv

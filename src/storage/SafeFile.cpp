@@ -1,0 +1,162 @@
+#include "storage/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mv {
+
+namespace {
+
+QString& ArmedPoint() {
+    static QString armed;
+    return armed;
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Closes the descriptor when the scope ends.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now and reports whether the close (the last chance for a delayed write error) succeeded.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+void SyncFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    Fd dir(::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.ok()) ::fsync(dir.get());
+}
+
+}  // namespace
+
+void ArmFaultPoint(const QString& name) { ArmedPoint() = name; }
+
+void FaultPoint(const char* name) {
+    if (!ArmedPoint().isEmpty() && ArmedPoint() == QLatin1String(name)) ::_exit(kFaultExitCode);
+}
+
+qint64 RegularFileSize(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<qint64>(st.st_size);
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& bytes) {
+    if (RegularFileSize(path) < 0) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+qint64 AppendToFile(const QString& path, const QByteArray& bytes) {
+    if (RegularFileSize(path) < 0) return -1;
+    Fd fd(::open(Native(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!fd.ok()) return -1;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return -1;
+    const qint64 before = st.st_size;
+    if (!WriteAll(fd.get(), bytes.constData(), bytes.size()) || ::fsync(fd.get()) != 0) {
+        // A partial line would run into the next append: take it back off.
+        if (::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
+        return -1;
+    }
+    return fd.close() ? before : -1;
+}
+
+bool TruncateFile(const QString& path, qint64 length) {
+    Fd fd(::open(Native(path).constData(), O_WRONLY | O_CLOEXEC));
+    if (!fd.ok()) return false;
+    return ::ftruncate(fd.get(), length) == 0 && ::fsync(fd.get()) == 0 && fd.close();
+}
+
+int ReadByteAt(const QString& path, qint64 position) {
+    Fd fd(::open(Native(path).constData(), O_RDONLY | O_CLOEXEC));
+    unsigned char byte = 0;
+    if (!fd.ok() || position < 0 || ::pread(fd.get(), &byte, 1, position) != 1) return -1;
+    return byte;
+}
+
+bool WriteByteAt(const QString& path, qint64 position, char byte) {
+    const qint64 size = RegularFileSize(path);
+    if (position < 0 || position >= size) return false;
+    Fd fd(::open(Native(path).constData(), O_WRONLY | O_CLOEXEC));
+    if (!fd.ok()) return false;
+    return ::pwrite(fd.get(), &byte, 1, position) == 1 && ::fsync(fd.get()) == 0 && fd.close();
+}
+
+bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const char* faultBeforeRename,
+                           QString* error) {
+    const QFileInfo info(path);
+    QByteArray pattern = Native(info.absolutePath() + u'/' + info.fileName() + QStringLiteral(".new-XXXXXX"));
+    Fd fd(::mkstemp(pattern.data()));
+    if (!fd.ok()) {
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    const QString temp = QFile::decodeName(pattern);
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    const mode_t mode = ::stat(Native(path).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes.constData(), bytes.size()) &&
+                         ::fsync(fd.get()) == 0;
+    const QString writeError = written ? QString() : ErrnoText();
+    if (!fd.close() || !written) {
+        if (error) *error = writeError.isEmpty() ? ErrnoText() : writeError;
+        ::unlink(pattern.constData());
+        return false;
+    }
+    if (faultBeforeRename) FaultPoint(faultBeforeRename);
+    if (!RenameOver(temp, path, error)) {
+        ::unlink(pattern.constData());
+        return false;
+    }
+    return true;
+}
+
+bool RenameOver(const QString& from, const QString& to, QString* error) {
+    if (::rename(Native(from).constData(), Native(to).constData()) != 0) {
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    SyncFolderOf(to);
+    return true;
+}
+
+}  // namespace mv

@@ -1,0 +1,44 @@
+#pragma once
+// The byte-level writes of storage, each durable before it returns (fsync),
+// so that the order of two writes survives a crash: appending, overwriting
+// single bytes, and replacing a whole file through a temporary file in the
+// same folder and one rename. Also the crash-test hook: a test arms a named
+// point and the process ends there, between two writes.
+
+#include <QByteArray>
+#include <QString>
+
+namespace mv {
+
+// Exit code of a process stopped at an armed fault point.
+inline constexpr int kFaultExitCode = 86;
+// Arms the point `name` (empty disarms): the next FaultPoint(name) ends the
+// process at once with _exit(kFaultExitCode). Tests only.
+void ArmFaultPoint(const QString& name);
+// Called by storage between the writes of one operation.
+void FaultPoint(const char* name);
+
+// Size of the file in bytes; -1 when it is missing or not a regular file.
+qint64 RegularFileSize(const QString& path);
+// The whole file; nothing when it cannot be read.
+bool ReadWholeFile(const QString& path, QByteArray& bytes);
+// Appends the bytes to an existing file and flushes them to disk. A write
+// that fails part-way is cut back off, so the file ends as it was. Returns
+// the file's length before the append, or -1 on failure.
+qint64 AppendToFile(const QString& path, const QByteArray& bytes);
+// Cuts the file back to `length` bytes (undoing an append).
+bool TruncateFile(const QString& path, qint64 length);
+// Reads the byte at the 0-based position; -1 when it cannot.
+int ReadByteAt(const QString& path, qint64 position);
+// Overwrites one byte at the 0-based position inside the file and flushes it.
+bool WriteByteAt(const QString& path, qint64 position, char byte);
+// Writes `bytes` to a new temporary file in the folder of `path`, flushes it,
+// then renames it over `path` (creating it when missing). The old file stays
+// whole until the rename; the fault point `faultBeforeRename` lies between.
+// On failure the temporary file is removed and `error` says why.
+bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const char* faultBeforeRename,
+                           QString* error = nullptr);
+// Renames `from` over `to` in one step and flushes the folder entry.
+bool RenameOver(const QString& from, const QString& to, QString* error = nullptr);
+
+}  // namespace mv

@@ -1,0 +1,42 @@
+#pragma once
+// The settings record: the first line of Settings.mvf in the program folder,
+// a DV-coded field list of seven fields, read into and written from the
+// program state (mv::App()). Called at start-up and whenever a setting changes.
+//
+// Fields (never renumber): 0 CurrentTemplateName, 1 PasswordText,
+// 2 RemindAfterMinutes, 3 CalendarLocked, 4 RandomTemplate, 5 BackupFolder,
+// 6 AlwaysOnTop. Missing fields read as empty text or 0.
+
+#include <QString>
+
+namespace mv {
+
+inline constexpr int kSettingsFieldCount = 7;
+
+struct SettingsValues {
+    QString CurrentTemplateName;
+    QString PasswordText;
+    int RemindAfterMinutes = 0;
+    int CalendarLocked = 0;
+    int RandomTemplate = 0;
+    QString BackupFolder;
+    int AlwaysOnTop = 0;
+};
+
+// The settings a field list holds: text fields as they stand; field 2 as its
+// leading decimal number, rounded; fields 3, 4, 6 as numbers, 0 when they are
+// empty or not a number.
+SettingsValues SettingsFromLine(const QString& line);
+// All seven fields, each followed by the separator, whatever their content
+// (so an empty template name never drops the other six).
+QString SettingsLine(const SettingsValues& values);
+
+// Reads Settings.mvf of the program folder into App(); a missing or empty
+// file or field leaves that setting at its default.
+void LoadSettings();
+// Writes the seven settings of App() as the only line of Settings.mvf,
+// through a temporary file renamed over the old one. False (with a notice
+// for characters the file cannot store) when the file was not replaced.
+bool SaveSettings();
+
+}  // namespace mv

@@ -1,0 +1,305 @@
+#include "storage/TBLProc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+#include "forms/AppState.h"
+#include "forms/DateParse.h"
+#include "forms/StdProc.h"
+#include "storage/Connection.h"
+#include "storage/IndexWalk.h"
+#include "storage/JetSql.h"
+#include "storage/SafeFile.h"
+#include "storage/Schema.h"
+
+namespace mv {
+
+namespace {
+
+QString EventFilePath(const QString& fileName) {
+    if (App().ProgramFolder.trimmed().isEmpty() || fileName.trimmed().isEmpty()) return QString();
+    return ProgramFile(fileName.trimmed());
+}
+
+std::optional<qint32> ToLong(double value) {
+    const double rounded = std::nearbyint(value);  // halves to even
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() ||
+        rounded > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(rounded);
+}
+
+// A value as a number: dates count days from date 0, times are shares of a day.
+std::optional<double> AsNumber(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return static_cast<double>(kZeroDate.daysTo(v.toDate()));
+    case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    case QMetaType::QString: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
+    }
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    }
+    }
+}
+
+void ForceNoMatch(Recordset* rs) { rs->Seek(QStringLiteral("="), -1); }
+
+std::unique_ptr<Recordset> FindIn(Database* db, const QString& sql, const QVariantList& values) {
+    return db ? db->OpenQuery(sql, values, dbOpenDynaset) : nullptr;
+}
+
+}  // namespace
+
+// ---- Opening ----
+
+std::unique_ptr<Database> OpenEventDatabase(const QString& fileName) {
+    const QString path = EventFilePath(fileName);
+    return path.isEmpty() ? nullptr : OpenDatabaseFile(path, true);
+}
+
+int CanOpenDatabase(const QString& fileName) {
+    const QString path = EventFilePath(fileName);
+    return !path.isEmpty() && CanOpenDatabaseFile(path) ? 1 : 0;
+}
+
+bool IsEventDatabaseOpen() {
+    const QString path = EventFilePath(QString::fromLatin1(kEventFile));
+    return !path.isEmpty() && IsDatabaseFileOpen(path);
+}
+
+// ---- Record numbers and look-ups ----
+
+qint32 GetNextRecordNo(const QString& fileName, const QString& table) {
+    auto db = OpenEventDatabase(fileName);
+    auto rs = db ? db->OpenRecordset(table) : nullptr;
+    if (!rs || rs->Type() != dbOpenTable) return 0;
+    rs->SetIndex(QStringLiteral("FLD1"));
+    rs->MoveLast();
+    if (rs->Eof()) return 1;
+    qint64 candidate = static_cast<qint64>(FieldAsLong(rs.get(), QStringLiteral("FLD1"))) + 1;
+    rs->Seek(QStringLiteral("="), candidate);
+    if (!rs->NoMatch()) {
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const qint64 n = FieldAsLong(rs.get(), QStringLiteral("FLD1"));
+            if (n >= candidate) candidate = n + 1;
+        }
+    }
+    return candidate > std::numeric_limits<qint32>::max() ? 0 : static_cast<qint32>(candidate);
+}
+
+int SeekRecord(Recordset* rs, const QString& index, const QString& comparison, qint32 numberKey,
+               const QString& textKey) {
+    if (!rs || !rs->SetIndex(index)) return 0;
+    if (numberKey != 0) rs->Seek(comparison, numberKey);
+    else rs->Seek(comparison, textKey);
+    return rs->NoMatch() ? 0 : 1;
+}
+
+qint32 FindRecordNoByText(Recordset* rs, const QString& text, const QString& index) {
+    if (!rs || text.trimmed().isEmpty() || !rs->SetIndex(index)) return 0;
+    rs->Seek(QStringLiteral("="), text);
+    return rs->NoMatch() ? 0 : FieldAsLong(rs, QStringLiteral("FLD1"));
+}
+
+QString GetFld2ByRecordNo(Recordset* rs, qint32 recordNo) {
+    if (!rs || recordNo <= 0 || !rs->SetIndex(QStringLiteral("FLD1"))) return QString();
+    rs->Seek(QStringLiteral("="), recordNo);
+    return rs->NoMatch() ? QString() : FieldAsText(rs, QStringLiteral("FLD2"));
+}
+
+double LookupFieldByRecordNo(Database* db, const QString& table, const QString& index, qint32 recordNo,
+                             const QString& field) {
+    if (!db || recordNo <= 0) return 0;
+    auto rs = db->OpenRecordset(table);
+    if (!rs || !rs->SetIndex(index)) return 0;
+    rs->Seek(QStringLiteral("="), recordNo);
+    return rs->NoMatch() ? 0 : FieldAsDouble(rs.get(), field);
+}
+
+void PositionOnKey(Recordset* rs, const QString& index, qint32 key) {
+    if (!rs) return;
+    rs->SetIndex(index);
+    if (rs->RecordCount() == 0) return ForceNoMatch(rs);
+    rs->Seek(QStringLiteral(">="), key);
+    if (rs->NoMatch()) return;
+    if (FieldAsLong(rs, index) != key) ForceNoMatch(rs);
+}
+
+void PositionOnKeyInDateRange(Recordset* rs, const QString& index, qint32 key, const QString& dateField,
+                              const QDate& from, const QDate& to) {
+    if (!rs) return;
+    rs->SetIndex(index);
+    if (rs->RecordCount() == 0) return ForceNoMatch(rs);
+    rs->Seek(QStringLiteral(">="), key, from);
+    if (rs->NoMatch()) return;
+    const QDate day = FieldAsDate(rs, dateField);
+    if (FieldAsLong(rs, index) != key || day < from || day > to) ForceNoMatch(rs);
+}
+
+// ---- Counts and sums ----
+
+qint32 CountRecords(Database* db, const QString& table, const QString& condition) {
+    if (!db) return 0;
+    if (condition.trimmed().isEmpty() && FindTable(table.trimmed())) {
+        // A whole table: its kept count, without reading it.
+        auto rs = db->OpenRecordset(table.trimmed());
+        return rs ? static_cast<qint32>(qMin<qint64>(rs->RecordCount(), std::numeric_limits<qint32>::max())) : 0;
+    }
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Count(*) As [loTotRec] FROM ") + table + condition);
+    return rs ? FieldAsLong(rs.get(), QStringLiteral("loTotRec")) : 0;
+}
+
+double SumField(Database* db, const QString& table, const QString& field, const QString& condition) {
+    if (!db) return 0;
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT SUM(") + field + QStringLiteral(") As [loTotAmount] FROM ") +
+                                table + condition);
+    return rs ? FieldAsDouble(rs.get(), QStringLiteral("loTotAmount")) : 0;
+}
+
+QString VoucherRangeCondition(qint32 ledger, const QDate& from, const QDate& to) {
+    return QStringLiteral(" WHERE FLD2=") + QString::number(ledger) + QStringLiteral(" AND ") +
+           DateRangeCondition(QStringLiteral("FLD4"), from, to);
+}
+
+// ---- Field readers ----
+
+qint32 FieldAsLong(const Recordset* rs, const QString& field) {
+    if (!rs) return 0;
+    const auto n = AsNumber(rs->Field(field));
+    if (!n) return 0;
+    return ToLong(*n).value_or(0);
+}
+
+double FieldAsDouble(const Recordset* rs, const QString& field) {
+    if (!rs) return 0;
+    return AsNumber(rs->Field(field)).value_or(0);
+}
+
+QString FieldAsText(const Recordset* rs, const QString& field) {
+    if (!rs) return QString();
+    const QVariant v = rs->Field(field);
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return QString();
+    case QMetaType::QDate: return ShortDateText(v.toDate());
+    case QMetaType::QTime: return QLocale().toString(v.toTime(), QStringLiteral("h:mm:ss AP"));
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.isNull() ? QString() : v.toString();
+    }
+}
+
+QDate FieldAsDate(const Recordset* rs, const QString& field) {
+    if (!rs) return kZeroDate;
+    const QVariant v = rs->Field(field);
+    if (v.isNull()) return kZeroDate;
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QString) return ParseStoredDay(v.toString()).value_or(kZeroDate);
+    const auto n = AsNumber(v);
+    return n ? kZeroDate.addDays(static_cast<qint64>(std::floor(*n))) : kZeroDate;
+}
+
+// ---- Finds ----
+
+std::unique_ptr<Recordset> FindEvents(Database* db, const QString& text) {
+    return FindIn(db, QStringLiteral("SELECT * FROM TBL1 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY FLD2 DESC, FLD1 DESC"),
+                  {LikeContains(text)});
+}
+
+std::unique_ptr<Recordset> FindNotes(Database* db, const QString& text) {
+    return FindIn(db, QStringLiteral("SELECT * FROM TBL2 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY FLD2 DESC, FLD1 DESC"),
+                  {LikeContains(text)});
+}
+
+std::unique_ptr<Recordset> FindCards(Database* db, const QString& text) {
+    return FindIn(db, QStringLiteral("SELECT * FROM TBL3 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY FLD2KEY, FLD1"),
+                  {LikeContains(text)});
+}
+
+std::unique_ptr<Recordset> FindVouchers(Database* db, qint32 ledger, const QString& text, const QDate& from,
+                                        const QDate& to) {
+    return FindIn(db,
+                  QStringLiteral("SELECT * FROM TBL5 WHERE FLD2 = ? AND FLD5 LIKE ? ESCAPE '\\' "
+                                 "AND FLD4 >= ? AND FLD4 <= ? ORDER BY FLD4, FLD1"),
+                  {ledger, LikeContains(text), StoredDayText(from), StoredDayText(to)});
+}
+
+// ---- Repair and compaction ----
+
+bool PurgeEventDatabase(QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const QString path = EventFilePath(QString::fromLatin1(kEventFile));
+    if (path.isEmpty() || RegularFileSize(path) <= 0) return fail(QStringLiteral("DB File Not Found."));
+    if (IsDatabaseFileOpen(path)) return fail(QStringLiteral("The DB File Is In Use."));
+
+    QString copy;
+    {
+        OpenStatus status;
+        QString detail;
+        auto conn = Connection::Acquire(path, false, status, detail);
+        if (!conn) return fail(detail.isEmpty() ? QStringLiteral("The DB File Cannot Be Opened.") : detail);
+        auto check = conn->Prepare(QStringLiteral("PRAGMA integrity_check"));
+        const int rc = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+        const QString verdict = rc == SQLITE_ROW ? ColumnValue(check.get(), 0).toString()
+                                                 : WriteFailureReason(rc, conn->db());
+        check = OwnedStatement();
+        if (verdict != u"ok")
+            return fail(QStringLiteral("The DB File Is Damaged And Cannot Be Repaired Here: ") + verdict.section(u'\n', 0, 0));
+
+        // Not named *.mvf, so that a copy left by a crash is never taken for a data file.
+        QTemporaryFile temp(path + QStringLiteral(".purge-XXXXXX"));
+        temp.setAutoRemove(false);
+        if (!temp.open()) return fail(QStringLiteral("Could Not Create A File In The Data Folder."));
+        copy = temp.fileName();
+        temp.close();
+        QString quoted = copy;
+        quoted.replace(u'\'', QStringLiteral("''"));
+        const int vacuum = conn->Exec(QStringLiteral("VACUUM INTO '") + quoted + u'\'');
+        if (vacuum != SQLITE_OK) {
+            const QString why = WriteFailureReason(vacuum, conn->db());
+            QFile::remove(copy);
+            return fail(why);
+        }
+    }
+    {
+        // The copy counts its entries afresh, so the counts are exact after a purge.
+        OpenStatus status;
+        QString detail;
+        auto conn = Connection::Acquire(copy, false, status, detail);
+        bool counted = conn != nullptr;
+        if (conn) {
+            for (const TableDef& table : Tables())
+                for (const IndexDef& index : table.indexes)
+                    counted = counted && conn->Rank(table, index).Rebuild() && conn->Rank(table, index).Total() >= 0;
+        }
+        if (!counted) {
+            conn.reset();
+            QFile::remove(copy);
+            return fail(detail.isEmpty() ? QStringLiteral("The Compacted Copy Could Not Be Checked.") : detail);
+        }
+    }
+    QFile::setPermissions(copy, QFile::permissions(path));
+    FaultPoint("PurgeEventDatabase.BeforeRename");
+    QString why;
+    if (!RenameOver(copy, path, &why)) {
+        QFile::remove(copy);
+        return fail(why);
+    }
+    return true;
+}
+
+}  // namespace mv

@@ -1,0 +1,499 @@
+// The access layer on event.mvf: creation and the schema as other programs
+// see it, record numbers, key positioning, counts and sums, field readers,
+// stored forms, safe finds, damaged and unusable files, and the purge.
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "storage/SafeFile.h"
+#include "storage/Schema.h"
+#include "DatabaseTestSupport.h"
+
+namespace {
+
+using namespace mv;
+using mvtest::ReadBytes;
+using mvtest::WriteBytes;
+
+class DatabaseTest : public mvtest::DatabaseFixture {};
+
+QString RunSqlite3(const QString& file, const QString& sql) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {file, sql});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(DatabaseTest, AMissingFileIsCreatedWithTheSchemaAndTheSqlite3CommandWorksOnIt) {
+    ASSERT_FALSE(QFile::exists(dbPath()));
+    Add("TBL3", {{"FLD2", QStringLiteral("Smith")}, {"FLD3", QStringLiteral("555-1234")}});
+    db.reset();
+    EXPECT_EQ(Raw(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    EXPECT_EQ(Raw(QStringLiteral("SELECT FLD2KEY FROM TBL3")), QStringLiteral("smith"));
+    EXPECT_EQ(Raw(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                 "WHERE type = 'index' AND name LIKE 'TBL%' ORDER BY name)")),
+              QStringLiteral("TBL1_FLD2 TBL2_FLD2 TBL3_FLD2 TBL4_FLD2 TBL4_FLD4 TBL5_FLD2 TBL6_FLD2"));
+    EXPECT_TRUE(ui->notices.isEmpty());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) GTEST_SKIP() << "no sqlite3 command";
+    EXPECT_EQ(RunSqlite3(dbPath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(RunSqlite3(dbPath(), QStringLiteral("SELECT FLD2 FROM TBL3 WHERE FLD2KEY = 'smith'")),
+              QStringLiteral("Smith"));
+    // Records written by the command are counted like the program's own.
+    RunSqlite3(dbPath(), QStringLiteral("INSERT INTO TBL1 (FLD1, FLD2, FLD3) VALUES (5, '2005-12-05', 'typed in')"));
+    EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL1"), QString()), 1);
+    EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1")), 6);
+}
+
+TEST_F(DatabaseTest, AnEmptyFileIsTakenAsMissing) {
+    WriteBytes(dbPath(), QByteArray());
+    EXPECT_EQ(CanOpenDatabase(), 0);
+    EXPECT_TRUE(OpenEventDatabase());
+    EXPECT_EQ(CanOpenDatabase(), 1);
+    EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(DatabaseTest, NextRecordNumber) {
+    EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1")), 1);
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    for (int key : {1, 2, 7}) {
+        rs->AddNew();
+        rs->SetField(QStringLiteral("FLD1"), key);
+        ASSERT_TRUE(rs->Update());
+    }
+    EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1")), 8);
+    rs->Seek(QStringLiteral("="), 7);
+    ASSERT_TRUE(rs->Delete());
+    EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1")), 3);
+    EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL9")), 0);
+}
+
+TEST_F(DatabaseTest, PositionOnKeyStandsOnTheFirstRecordOfTheKeyOrSetsNoMatch) {
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL4"));
+    PositionOnKey(rs.get(), QStringLiteral("FLD4"), 2);
+    EXPECT_TRUE(rs->NoMatch());  // empty table
+
+    const qint32 a = Add("TBL4", {{"FLD2", QStringLiteral("Rent")}, {"FLD4", 2}});
+    Add("TBL4", {{"FLD2", QStringLiteral("Food")}, {"FLD4", 5}});
+    Add("TBL4", {{"FLD2", QStringLiteral("Fuel")}, {"FLD4", 2}});
+    PositionOnKey(rs.get(), QStringLiteral("FLD4"), 2);
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), a);
+    rs->MoveNext();
+    EXPECT_EQ(FieldAsText(rs.get(), QStringLiteral("FLD2")), QStringLiteral("Fuel"));
+
+    PositionOnKey(rs.get(), QStringLiteral("FLD4"), 3);  // none, though 5 exists
+    EXPECT_TRUE(rs->NoMatch());
+    PositionOnKey(rs.get(), QStringLiteral("FLD4"), 9);
+    EXPECT_TRUE(rs->NoMatch());
+}
+
+TEST_F(DatabaseTest, PositionOnKeyInDateRange) {
+    Add("TBL5", {{"FLD2", 1}, {"FLD3", 10.0}, {"FLD4", QDate(2005, 11, 10)}});
+    const qint32 dec5 = Add("TBL5", {{"FLD2", 1}, {"FLD3", 20.0}, {"FLD4", QDate(2005, 12, 5)}});
+    Add("TBL5", {{"FLD2", 1}, {"FLD3", 30.0}, {"FLD4", QDate(2005, 12, 20)}});
+    Add("TBL5", {{"FLD2", 2}, {"FLD3", 40.0}, {"FLD4", QDate(2005, 12, 1)}});
+    Add("TBL5", {{"FLD2", 3}, {"FLD3", 50.0}, {"FLD4", QDate(2005, 11, 1)}});
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL5"));
+    const QString ix = QStringLiteral("FLD2"), day = QStringLiteral("FLD4");
+
+    PositionOnKeyInDateRange(rs.get(), ix, 1, day, QDate(2005, 12, 1), QDate(2005, 12, 31));
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), dec5);
+
+    struct Case {
+        const char* name;
+        qint32 ledger;
+        QDate from, to;
+    };
+    const Case none[] = {
+        {"from after to", 1, QDate(2005, 12, 31), QDate(2005, 12, 1)},
+        {"after the ledger's last voucher", 1, QDate(2006, 1, 1), QDate(2006, 1, 31)},
+        {"only November vouchers, December asked", 3, QDate(2005, 12, 1), QDate(2005, 12, 31)},
+        {"no such ledger", 7, QDate(1000, 1, 1), QDate(2072, 1, 1)},
+    };
+    for (const Case& c : none) {
+        PositionOnKeyInDateRange(rs.get(), ix, c.ledger, day, c.from, c.to);
+        EXPECT_TRUE(rs->NoMatch()) << c.name;
+    }
+}
+
+TEST_F(DatabaseTest, NamesAreLookedUpWithoutRegardToLetterCase) {
+    const qint32 smith = Add("TBL3", {{"FLD2", QStringLiteral("Smith")}});
+    const qint32 emile = Add("TBL3", {{"FLD2", QStringLiteral("\u00C9mile Zola")}});
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL3"));
+    EXPECT_EQ(FindRecordNoByText(rs.get(), QStringLiteral("SMITH"), QStringLiteral("FLD2")), smith);
+    EXPECT_EQ(FieldAsText(rs.get(), QStringLiteral("FLD2")), QStringLiteral("Smith"));  // stored as typed
+    EXPECT_EQ(FindRecordNoByText(rs.get(), QStringLiteral("\u00E9MILE ZOLA"), QStringLiteral("FLD2")), emile);
+    EXPECT_EQ(FindRecordNoByText(rs.get(), QStringLiteral("Smyth"), QStringLiteral("FLD2")), 0);
+    EXPECT_EQ(FindRecordNoByText(rs.get(), QStringLiteral("  "), QStringLiteral("FLD2")), 0);
+    EXPECT_EQ(SeekRecord(rs.get(), QStringLiteral("FLD2"), QStringLiteral("="), 0, QStringLiteral("smith")), 1);
+    EXPECT_EQ(SeekRecord(rs.get(), QStringLiteral("FLD1"), QStringLiteral("="), emile, QString()), 1);
+    EXPECT_EQ(FieldAsText(rs.get(), QStringLiteral("FLD2")), QStringLiteral("\u00C9mile Zola"));
+    // Number key 0 searches the text key, so a record numbered 0 is not found by number.
+    EXPECT_EQ(SeekRecord(rs.get(), QStringLiteral("FLD1"), QStringLiteral("="), 0, QString()), 0);
+    EXPECT_EQ(GetFld2ByRecordNo(rs.get(), smith), QStringLiteral("Smith"));
+    EXPECT_EQ(GetFld2ByRecordNo(rs.get(), 0), QString());
+    EXPECT_EQ(GetFld2ByRecordNo(rs.get(), 99), QString());
+    EXPECT_EQ(GetFld2ByRecordNo(nullptr, smith), QString());
+}
+
+TEST_F(DatabaseTest, NullFieldsReadAsZero) {
+    const qint32 key = Add("TBL1", {});
+    Add("TBL4", {{"FLD2", QStringLiteral("New Ledger")}});  // no balance written
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    rs->Seek(QStringLiteral("="), key);
+    ASSERT_FALSE(rs->NoMatch());
+    for (const char* f : {"FLD2", "FLD3", "FLD4", "FLD5", "FLD6", "FLD7", "FLD8"}) {
+        EXPECT_TRUE(rs->Field(QLatin1String(f)).isNull()) << f;
+        EXPECT_EQ(FieldAsLong(rs.get(), QLatin1String(f)), 0) << f;
+        EXPECT_EQ(FieldAsDouble(rs.get(), QLatin1String(f)), 0.0) << f;
+        EXPECT_EQ(FieldAsText(rs.get(), QLatin1String(f)), QString()) << f;
+        EXPECT_EQ(FieldAsDate(rs.get(), QLatin1String(f)), kZeroDate) << f;
+    }
+    EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("NOFIELD")), 0);
+    EXPECT_EQ(FieldAsLong(nullptr, QStringLiteral("FLD1")), 0);
+    EXPECT_EQ(LookupFieldByRecordNo(&Db(), QStringLiteral("TBL4"), QStringLiteral("FLD1"), 1, QStringLiteral("FLD3")),
+              0.0);
+    EXPECT_EQ(SumField(&Db(), QStringLiteral("TBL4"), QStringLiteral("FLD3"), QString()), 0.0);
+    EXPECT_EQ(SumField(&Db(), QStringLiteral("TBL5"), QStringLiteral("FLD3"), QString()), 0.0);
+}
+
+TEST_F(DatabaseTest, DaysAndTimesAreStoredAsIsoTextAndReadBackAsValues) {
+    const qint32 key = Add("TBL1", {{"FLD2", QStringLiteral("Dec/5/2005")},
+                                    {"FLD3", QStringLiteral("Dentist")},
+                                    {"FLD4", 2},
+                                    {"FLD7", QStringLiteral("9:5 pm")}});
+    db.reset();  // another program reads the file only once the organiser has let go of it
+    EXPECT_EQ(Raw(QStringLiteral("SELECT FLD2 || ' ' || FLD7 FROM TBL1")), QStringLiteral("2005-12-05 21:05:00"));
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    rs->Seek(QStringLiteral("="), key);
+    EXPECT_EQ(rs->Field(QStringLiteral("FLD2")), QVariant(QDate(2005, 12, 5)));
+    EXPECT_EQ(rs->Field(QStringLiteral("FLD7")), QVariant(QTime(21, 5)));
+    EXPECT_EQ(FieldAsDate(rs.get(), QStringLiteral("FLD2")), QDate(2005, 12, 5));
+    EXPECT_EQ(FieldAsText(rs.get(), QStringLiteral("FLD2")), QStringLiteral("12/5/2005"));
+    EXPECT_EQ(ReminderTypeText(FieldAsLong(rs.get(), QStringLiteral("FLD4"))), QStringLiteral("Daily[On Time]"));
+
+    ASSERT_TRUE(rs->Edit());
+    EXPECT_TRUE(rs->SetField(QStringLiteral("FLD7"), QStringLiteral("12:30 am")));
+    EXPECT_FALSE(rs->SetField(QStringLiteral("FLD7"), QStringLiteral("25:00")));
+    EXPECT_FALSE(rs->SetField(QStringLiteral("FLD2"), QStringLiteral("Feb/30/2005")));
+    EXPECT_FALSE(rs->SetField(QStringLiteral("FLD4"), QStringLiteral("many")));
+    EXPECT_FALSE(rs->SetField(QStringLiteral("FLD9"), 1));
+    ASSERT_TRUE(rs->Update());
+    EXPECT_EQ(rs->Field(QStringLiteral("FLD7")), QVariant(QTime(0, 30)));
+    EXPECT_EQ(rs->Field(QStringLiteral("FLD2")), QVariant(QDate(2005, 12, 5)));  // untouched
+}
+
+TEST_F(DatabaseTest, CountsAndSums) {
+    const qint32 rent = Add("TBL4", {{"FLD2", QStringLiteral("Rent")}, {"FLD4", 1}});
+    const qint32 food = Add("TBL4", {{"FLD2", QStringLiteral("Food")}, {"FLD4", 1}});
+    Add("TBL4", {{"FLD2", QStringLiteral("Gifts")}, {"FLD4", 2}});
+    Add("TBL5", {{"FLD2", rent}, {"FLD3", 500.0}, {"FLD4", QDate(2004, 3, 1)}});
+    Add("TBL5", {{"FLD2", rent}, {"FLD3", 500.0}, {"FLD4", QDate(2004, 4, 1)}});
+    Add("TBL5", {{"FLD2", food}, {"FLD3", 42.5}, {"FLD4", QDate(2004, 3, 31)}});
+    Add("TBL5", {{"FLD2", food}, {"FLD3", -2.5}, {"FLD4", QDate(2004, 3, 15)}});
+    Database* d = &Db();
+    const QString t5 = QStringLiteral("TBL5"), amount = QStringLiteral("FLD3");
+    const QDate from(2004, 3, 1), to(2004, 3, 31);
+
+    EXPECT_EQ(CountRecords(d, t5, QString()), 4);
+    EXPECT_EQ(CountRecords(d, t5, QStringLiteral(" WHERE FLD2=99")), 0);
+    EXPECT_EQ(CountRecords(d, t5, VoucherRangeCondition(food, from, to)), 2);
+    EXPECT_EQ(SumField(d, t5, amount, QStringLiteral(" WHERE FLD2=") + QString::number(rent)), 1000.0);
+    EXPECT_EQ(SumField(d, t5, amount, VoucherRangeCondition(food, from, to)), 40.0);
+    EXPECT_EQ(SumField(d, t5, amount, QStringLiteral(" WHERE ") + DateRangeCondition(QStringLiteral("FLD4"), from, to)),
+              540.0);
+    EXPECT_EQ(SumField(d, t5, amount,
+                       QStringLiteral(" WHERE FLD2 IN (SELECT FLD1 From TBL4 WHERE FLD4=1) And ") +
+                           DateRangeCondition(QStringLiteral("FLD4"), from, to)),
+              540.0);
+    EXPECT_EQ(SumField(d, t5, amount, QStringLiteral(" WHERE FLD2=99")), 0.0);
+    // Failures count nothing.
+    EXPECT_EQ(CountRecords(d, QStringLiteral("TBL9"), QString()), 0);
+    EXPECT_EQ(CountRecords(d, t5, QStringLiteral(" WHERE NOFIELD=1")), 0);
+    EXPECT_EQ(SumField(nullptr, t5, amount, QString()), 0.0);
+    EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(DatabaseTest, FindsMatchTheTypedTextLiterallyAndLeaveTheTablesAlone) {
+    const char* texts[] = {"'; DROP TABLE TBL1; --", "Big 50%_off Sale", "500 off", "50x_off", "\u00C9t\u00E9 \u00E0 Paris"};
+    QDate day(2005, 1, 1);
+    for (const char* t : texts) {
+        Add("TBL1", {{"FLD2", day}, {"FLD3", QString::fromUtf8(t)}});
+        day = day.addDays(1);
+    }
+    struct Case {
+        QString find;
+        QStringList found;  // newest day first
+    };
+    const Case cases[] = {
+        {QStringLiteral("'; DROP TABLE TBL1; --"), {QStringLiteral("'; DROP TABLE TBL1; --")}},
+        {QStringLiteral("50%_off"), {QStringLiteral("Big 50%_off Sale")}},
+        {QStringLiteral("\u00E9T\u00C9"), {QStringLiteral("\u00C9t\u00E9 \u00E0 Paris")}},
+        {QStringLiteral("off"), {QStringLiteral("50x_off"), QStringLiteral("500 off"), QStringLiteral("Big 50%_off Sale")}},
+        {QStringLiteral("*"), {}},
+    };
+    for (const Case& c : cases) {
+        auto rs = FindEvents(&Db(), c.find);
+        ASSERT_TRUE(rs) << c.find.toStdString();
+        QStringList found;
+        for (; !rs->Eof(); rs->MoveNext()) found << FieldAsText(rs.get(), QStringLiteral("FLD3"));
+        EXPECT_EQ(found, c.found) << c.find.toStdString();
+        EXPECT_EQ(rs->RecordCount(), c.found.size());
+    }
+    EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL1"), QString()), 5);
+}
+
+TEST_F(DatabaseTest, CardNoteAndVoucherFinds) {
+    Add("TBL3", {{"FLD2", QStringLiteral("zed")}, {"FLD3", QStringLiteral("Tel 100")}});
+    Add("TBL3", {{"FLD2", QStringLiteral("Adam")}, {"FLD3", QStringLiteral("tel 200")}});
+    Add("TBL3", {{"FLD2", QStringLiteral("Bob")}, {"FLD3", QStringLiteral("mail only")}});
+    Add("TBL2", {{"FLD2", QDate(2005, 1, 1)}, {"FLD3", QStringLiteral("old note")}});
+    Add("TBL2", {{"FLD2", QDate(2005, 2, 1)}, {"FLD3", QStringLiteral("new NOTE")}});
+    Add("TBL5", {{"FLD2", 1}, {"FLD4", QDate(2005, 3, 2)}, {"FLD5", QStringLiteral("Taxi home")}});
+    Add("TBL5", {{"FLD2", 1}, {"FLD4", QDate(2005, 3, 1)}, {"FLD5", QStringLiteral("taxi out")}});
+    Add("TBL5", {{"FLD2", 1}, {"FLD4", QDate(2005, 4, 1)}, {"FLD5", QStringLiteral("Taxi later")}});
+    Add("TBL5", {{"FLD2", 2}, {"FLD4", QDate(2005, 3, 1)}, {"FLD5", QStringLiteral("Taxi other ledger")}});
+    auto texts = [](std::unique_ptr<Recordset> rs, const char* field) {
+        QStringList out;
+        for (; rs && !rs->Eof(); rs->MoveNext()) out << FieldAsText(rs.get(), QLatin1String(field));
+        return out;
+    };
+    EXPECT_EQ(texts(FindCards(&Db(), QStringLiteral("TEL")), "FLD2"), (QStringList{QStringLiteral("Adam"), QStringLiteral("zed")}));
+    EXPECT_EQ(texts(FindNotes(&Db(), QStringLiteral("note")), "FLD3"),
+              (QStringList{QStringLiteral("new NOTE"), QStringLiteral("old note")}));
+    EXPECT_EQ(texts(FindVouchers(&Db(), 1, QStringLiteral("TAXI"), QDate(2005, 3, 1), QDate(2005, 3, 31)), "FLD5"),
+              (QStringList{QStringLiteral("taxi out"), QStringLiteral("Taxi home")}));
+    EXPECT_TRUE(texts(FindCards(nullptr, QStringLiteral("x")), "FLD2").isEmpty());
+}
+
+TEST_F(DatabaseTest, DatabaseObjectsShareOneConnectionClosedWithTheLast) {
+    auto first = OpenEventDatabase();
+    auto second = OpenEventDatabase();
+    ASSERT_TRUE(first && second);
+    auto rs = second->OpenRecordset(QStringLiteral("TBL1"));
+    EXPECT_TRUE(IsEventDatabaseOpen());
+    // Held for exclusive use: another program cannot read it meanwhile.
+    EXPECT_EQ(Raw(QStringLiteral("SELECT count(*) FROM TBL1")), QString());
+    first.reset();
+    EXPECT_TRUE(IsEventDatabaseOpen());
+    second->Close();
+    EXPECT_FALSE(IsEventDatabaseOpen());
+    EXPECT_EQ(Raw(QStringLiteral("SELECT count(*) FROM TBL1")), QStringLiteral("0"));
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("event.mvf")});  // no journal left
+    // A recordset left behind reads as closed and writes nothing.
+    EXPECT_FALSE(rs->IsOpen());
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_FALSE(rs->AddNew());
+    EXPECT_FALSE(rs->Update());
+    EXPECT_FALSE(IsEventDatabaseOpen());
+}
+
+TEST_F(DatabaseTest, TransactionsKeepOrUndoTheirRecords) {
+    Database& d = Db();
+    ASSERT_TRUE(d.BeginTrans());
+    Add("TBL2", {{"FLD3", QStringLiteral("undone")}});
+    ASSERT_TRUE(d.Rollback());
+    EXPECT_EQ(CountRecords(&d, QStringLiteral("TBL2"), QString()), 0);
+    ASSERT_TRUE(d.BeginTrans());
+    Add("TBL2", {{"FLD3", QStringLiteral("kept")}});
+    ASSERT_TRUE(d.CommitTrans());
+    EXPECT_EQ(CountRecords(&d, QStringLiteral("TBL2"), QString()), 1);
+}
+
+// ---- Files the program must not touch ----
+
+class UnusableFileTest : public mvtest::DatabaseFixture {
+protected:
+    // Opening leaves the file byte for byte, gives no database, and says why once.
+    void ExpectRefused(const QString& reason) {
+        const QByteArray before = ReadBytes(dbPath());
+        EXPECT_FALSE(OpenEventDatabase());
+        EXPECT_FALSE(OpenEventDatabase());
+        EXPECT_EQ(CanOpenDatabase(), 0);
+        EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1")), 0);
+        EXPECT_EQ(ReadBytes(dbPath()), before);
+        ASSERT_EQ(ui->notices.size(), 1);
+        EXPECT_TRUE(ui->notices.first().Text.startsWith(QStringLiteral("Could Not Read DB File event.mvf.")));
+        EXPECT_TRUE(ui->notices.first().Text.contains(reason)) << ui->notices.first().Text.toStdString();
+        QString error;
+        EXPECT_FALSE(PurgeEventDatabase(&error));
+        EXPECT_EQ(ReadBytes(dbPath()), before);
+    }
+    void MakeDatabaseWithRecords(int events) {
+        Database& d = Db();
+        d.BeginTrans();
+        auto rs = d.OpenRecordset(QStringLiteral("TBL1"));
+        for (int i = 1; i <= events; ++i) {
+            rs->AddNew();
+            rs->SetField(QStringLiteral("FLD1"), i);
+            rs->SetField(QStringLiteral("FLD3"), QString(200, QChar(u'a' + i % 26)));
+            rs->Update();
+        }
+        d.CommitTrans();
+        rs.reset();
+        db.reset();
+    }
+};
+
+TEST_F(UnusableFileTest, RandomBytes) {
+    QByteArray noise;
+    for (int i = 0; i < 8192; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
+    WriteBytes(dbPath(), noise);
+    ExpectRefused(QStringLiteral("Not A Database"));
+}
+
+TEST_F(UnusableFileTest, FileCutOffByAFailedCopy) {
+    MakeDatabaseWithRecords(2000);
+    const QByteArray whole = ReadBytes(dbPath());
+    WriteBytes(dbPath(), whole.left(whole.size() / 2));
+    ExpectRefused(QStringLiteral("Cut Off"));
+}
+
+TEST_F(UnusableFileTest, TableWithoutOneOfItsFields) {
+    MakeDatabaseWithRecords(3);
+    ASSERT_TRUE(RawExec(QStringLiteral("DROP TRIGGER mv_TBL1_update; ALTER TABLE TBL1 DROP COLUMN FLD8;")));
+    ExpectRefused(QStringLiteral("Table TBL1 Has No Field FLD8."));
+}
+
+TEST_F(UnusableFileTest, SomeOtherProgramsDatabase) {
+    ASSERT_TRUE(RawExec(QStringLiteral("CREATE TABLE TBL1 (FLD1 INTEGER); INSERT INTO TBL1 VALUES (1);")));
+    ExpectRefused(QStringLiteral("Not A Tolvenmark Murvane DB File"));
+}
+
+TEST_F(UnusableFileTest, MissingBookkeepingIsAddedBackWithoutTouchingRecords) {
+    MakeDatabaseWithRecords(3000);
+    ASSERT_TRUE(RawExec(QStringLiteral("DROP TRIGGER mv_TBL1_insert; DROP TABLE mv_rank;")));
+    ASSERT_TRUE(RawExec(QStringLiteral("INSERT INTO TBL1 (FLD1, FLD3) VALUES (5000, 'added meanwhile')")));
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 3001);
+    rs->SetPercentPosition(50);
+    EXPECT_EQ(rs->AbsolutePosition(), 1500);
+    EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), 1501);
+    EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(UnusableFileTest, AFileHeldByAnotherProgramIsReportedAsInUse) {
+    MakeDatabaseWithRecords(3);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(OpenEventDatabase());
+    ASSERT_EQ(ui->notices.size(), 1);
+    EXPECT_TRUE(ui->notices.first().Text.contains(QStringLiteral("In Use By Another Program")));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL1"), QString()), 3);
+}
+
+// Runs the checks of a read-only data folder; returns which failed (0: none).
+int ReadOnlyFolderChecks(mvtest::RecordingUi& ui) {
+    int failed = 0;
+    auto d = OpenEventDatabase();
+    if (!d) return 1;
+    auto rs = d->OpenRecordset(QStringLiteral("TBL3"));
+    if (!rs || rs->RecordCount() != 1 || FieldAsText(rs.get(), QStringLiteral("FLD2")) != u"Kept") failed |= 2;
+    rs->AddNew();
+    rs->SetField(QStringLiteral("FLD2"), QStringLiteral("New"));
+    if (rs->Update()) failed |= 4;
+    if (ui.notices.size() != 1 || !ui.notices.first().Text.contains(QStringLiteral("Read-Only"))) failed |= 8;
+    if (rs->RecordCount() != 1) failed |= 16;
+    return failed;
+}
+
+TEST_F(UnusableFileTest, ReadOnlyFolderReadsButRefusesWritesWithANotice) {
+    Add("TBL3", {{"FLD2", QStringLiteral("Kept")}});
+    db.reset();
+    const QByteArray before = ReadBytes(dbPath());
+    if (::geteuid() == 0) {
+        // Permissions do not bind the super-user: check as another user.
+        ::chmod(dataDir().toUtf8().constData(), 0755);
+        ::chmod(dbPath().toUtf8().constData(), 0644);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+            ::_exit(ReadOnlyFolderChecks(*ui));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+        ::chmod(dataDir().toUtf8().constData(), 0555);
+        EXPECT_EQ(ReadOnlyFolderChecks(*ui), 0);
+        ::chmod(dataDir().toUtf8().constData(), 0755);
+    }
+    EXPECT_EQ(ReadBytes(dbPath()), before);
+}
+
+TEST_F(UnusableFileTest, AFullDiskRefusesTheInsertWithANoticeAndKeepsEveryEarlierRecord) {
+    Database& d = Db();
+    ASSERT_TRUE(d.Execute(QStringLiteral("PRAGMA max_page_count = 40")));
+    auto rs = d.OpenRecordset(QStringLiteral("TBL2"));
+    int saved = 0;
+    for (int i = 1; i <= 200; ++i) {
+        rs->AddNew();
+        rs->SetField(QStringLiteral("FLD1"), i);
+        rs->SetField(QStringLiteral("FLD3"), QString(3000, u'n'));
+        if (!rs->Update()) break;
+        ++saved;
+    }
+    ASSERT_GT(saved, 0);
+    ASSERT_LT(saved, 200);
+    ASSERT_EQ(ui->notices.size(), 1);
+    EXPECT_TRUE(ui->notices.first().Text.contains(QStringLiteral("The Disk Is Full.")));
+    EXPECT_EQ(rs->RecordCount(), saved);
+    rs.reset();
+    db.reset();
+    EXPECT_EQ(Raw(QStringLiteral("SELECT count(*) FROM TBL2")), QString::number(saved));
+    EXPECT_EQ(Raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+// ---- Purge: integrity check, compaction, atomic replacement ----
+
+TEST_F(UnusableFileTest, PurgeCompactsTheFileAndKeepsEveryRecord) {
+    MakeDatabaseWithRecords(3000);
+    {
+        auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+        QString error;
+        EXPECT_FALSE(PurgeEventDatabase(&error));  // still open
+        EXPECT_FALSE(error.isEmpty());
+        Db().BeginTrans();
+        for (int i = 0; i < 2000; ++i) {
+            rs->MoveFirst();
+            rs->Delete();
+        }
+        Db().CommitTrans();
+        rs.reset();
+        db.reset();
+    }
+    const qint64 before = RegularFileSize(dbPath());
+    QString error;
+    ASSERT_TRUE(PurgeEventDatabase(&error)) << error.toStdString();
+    EXPECT_LT(RegularFileSize(dbPath()), before);
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("event.mvf")});
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    EXPECT_EQ(rs->RecordCount(), 1000);
+    EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), 2001);
+    rs->SetAbsolutePosition(999);
+    EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), 3000);
+    EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(UnusableFileTest, CrashBeforeThePurgedCopyReplacesTheFileLeavesItWhole) {
+    MakeDatabaseWithRecords(500);
+    const QByteArray before = ReadBytes(dbPath());
+    const int code = mvtest::RunStoppedAt(QStringLiteral("PurgeEventDatabase.BeforeRename"),
+                                          [] { PurgeEventDatabase(); });
+    ASSERT_EQ(code, kFaultExitCode);
+    EXPECT_EQ(ReadBytes(dbPath()), before);
+    EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL1"), QString()), 500);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The settings record: reading the seven fields with their number rules,
+// writing all seven always, and replacing Settings.mvf without a window in
+// which it is half-written.
+#include <QDir>
+
+#include "forms/AppState.h"
+#include "forms/DVCodec.h"
+#include "storage/MurvaneDBProc.h"
+#include "storage/SafeFile.h"
+#include "storage/SettingsRecord.h"
+#include "support/TestSupport.h"
+#include "StorageTestSupport.h"
+
+namespace {
+
+using namespace mv;
+using mvtest::ReadBytes;
+using mvtest::WriteBytes;
+
+const QChar S = kFieldSeparator;
+
+QString Fields(const QStringList& fields) {
+    QString line;
+    for (const QString& f : fields) line += f + S;
+    return line;
+}
+
+class SettingsRecordTest : public mvtest::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ui = mvtest::InstallRecordingUi();
+        path = dataDir() + QStringLiteral("Settings.mvf");
+    }
+    void WriteLine(const QString& line) { WriteBytes(path, EncodeLine(line, QStringLiteral("DV")).toLatin1()); }
+    QString path;
+    std::shared_ptr<mvtest::RecordingUi> ui;
+};
+
+TEST_F(SettingsRecordTest, ReadsTheSevenFieldsOfTheFirstLine) {
+    WriteBytes(path, EncodeLine(Fields({QStringLiteral("Gold"), QStringLiteral("pw"), QStringLiteral("15"),
+                                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("/backup"),
+                                        QStringLiteral("1")}),
+                                QStringLiteral("DV"))
+                         .toLatin1() +
+                     EncodeLine(Fields({QStringLiteral("Second line, ignored")}), QStringLiteral("DV")).toLatin1());
+    LoadSettings();
+    const AppState& app = App();
+    EXPECT_EQ(app.CurrentTemplateName, QStringLiteral("Gold"));
+    EXPECT_EQ(app.PasswordText, QStringLiteral("pw"));
+    EXPECT_EQ(app.RemindAfterMinutes, 15);
+    EXPECT_EQ(app.CalendarLocked, 1);
+    EXPECT_EQ(app.RandomTemplate, 1);
+    EXPECT_EQ(app.BackupFolder, QStringLiteral("/backup"));
+    EXPECT_EQ(app.AlwaysOnTop, 1);
+}
+
+TEST_F(SettingsRecordTest, FieldRulesForShortLinesAndBadNumbers) {
+    struct Case {
+        const char* name;
+        QStringList fields;
+        SettingsValues expected;
+    };
+    const Case cases[] = {
+        {"five fields: backup folder empty, not on top",
+         {QStringLiteral("T"), QString(), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1")},
+         {QStringLiteral("T"), QString(), 5, 1, 1, QString(), 0}},
+        {"field 3 not a number reads as 0",
+         {QString(), QString(), QString(), QStringLiteral("yes"), QStringLiteral("1x"), QString(), QStringLiteral("")},
+         {QString(), QString(), 0, 0, 0, QString(), 0}},
+        {"field 2 takes its leading number, rounded",
+         {QString(), QString(), QStringLiteral(" 12.6 minutes")},
+         {QString(), QString(), 13, 0, 0, QString(), 0}},
+        {"field 2 without a leading number is 0",
+         {QString(), QString(), QStringLiteral("soon")},
+         {QString(), QString(), 0, 0, 0, QString(), 0}},
+        {"halves round to even", {QString(), QString(), QStringLiteral("2.5")}, {QString(), QString(), 2, 0, 0, QString(), 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsValues v = SettingsFromLine(Fields(c.fields));
+        EXPECT_EQ(v.CurrentTemplateName, c.expected.CurrentTemplateName);
+        EXPECT_EQ(v.PasswordText, c.expected.PasswordText);
+        EXPECT_EQ(v.RemindAfterMinutes, c.expected.RemindAfterMinutes);
+        EXPECT_EQ(v.CalendarLocked, c.expected.CalendarLocked);
+        EXPECT_EQ(v.RandomTemplate, c.expected.RandomTemplate);
+        EXPECT_EQ(v.BackupFolder, c.expected.BackupFolder);
+        EXPECT_EQ(v.AlwaysOnTop, c.expected.AlwaysOnTop);
+    }
+}
+
+TEST_F(SettingsRecordTest, AMissingFileLeavesTheDefaults) {
+    App().RemindAfterMinutes = 7;
+    LoadSettings();
+    EXPECT_EQ(App().RemindAfterMinutes, 7);
+    EXPECT_TRUE(App().CurrentTemplateName.isEmpty());
+}
+
+TEST_F(SettingsRecordTest, SaveWritesAllSevenFieldsEvenWithoutATemplateName) {
+    AppState& app = App();
+    app.CurrentTemplateName.clear();
+    app.PasswordText = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
+    app.RemindAfterMinutes = 10;
+    app.CalendarLocked = 1;
+    app.RandomTemplate = 0;
+    app.BackupFolder = QStringLiteral("/media/usb/Backup");
+    app.AlwaysOnTop = 1;
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadBytes(path),
+              EncodeLine(Fields({QString(), app.PasswordText, QStringLiteral("10"), QStringLiteral("1"),
+                                 QStringLiteral("0"), app.BackupFolder, QStringLiteral("1")}),
+                         QStringLiteral("DV"))
+                  .toLatin1());
+
+    app.PasswordText.clear();
+    app.RemindAfterMinutes = app.CalendarLocked = app.AlwaysOnTop = 0;
+    app.BackupFolder.clear();
+    LoadSettings();
+    EXPECT_TRUE(App().CurrentTemplateName.isEmpty());
+    EXPECT_EQ(App().PasswordText, QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"));
+    EXPECT_EQ(App().RemindAfterMinutes, 10);
+    EXPECT_EQ(App().CalendarLocked, 1);
+    EXPECT_EQ(App().BackupFolder, QStringLiteral("/media/usb/Backup"));
+    EXPECT_EQ(App().AlwaysOnTop, 1);
+    // Nothing is left beside the file.
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("Settings.mvf")});
+}
+
+TEST_F(SettingsRecordTest, ASettingTheFileCannotStoreKeepsTheOldFileAndSaysWhy) {
+    App().CurrentTemplateName = QStringLiteral("Gold");
+    ASSERT_TRUE(SaveSettings());
+    const QByteArray before = ReadBytes(path);
+    App().BackupFolder = QStringLiteral("/home/jos\u00E9/backup");
+    EXPECT_FALSE(SaveSettings());
+    EXPECT_EQ(ReadBytes(path), before);
+    ASSERT_EQ(ui->notices.size(), 1);
+    EXPECT_TRUE(ui->notices.first().Text.contains(QChar(0xE9)));
+}
+
+TEST_F(SettingsRecordTest, TheFileIsFoundWhateverItsLetterCase) {
+    WriteBytes(dataDir() + QStringLiteral("SETTINGS.MVF"),
+               EncodeLine(Fields({QStringLiteral("Upper")}), QStringLiteral("DV")).toLatin1());
+    LoadSettings();
+    EXPECT_EQ(App().CurrentTemplateName, QStringLiteral("Upper"));
+    App().CurrentTemplateName = QStringLiteral("Saved");
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("SETTINGS.MVF")});
+}
+
+TEST_F(SettingsRecordTest, CrashWhileSavingLeavesTheOldSettingsWhole) {
+    App().CurrentTemplateName = QStringLiteral("Before");
+    App().RemindAfterMinutes = 3;
+    ASSERT_TRUE(SaveSettings());
+    const QByteArray before = ReadBytes(path);
+    App().CurrentTemplateName = QStringLiteral("After");
+    const int code = mvtest::RunStoppedAt(QStringLiteral("SaveSettings.BeforeRename"), [] { SaveSettings(); });
+    ASSERT_EQ(code, kFaultExitCode);
+    EXPECT_EQ(ReadBytes(path), before);
+    App().CurrentTemplateName.clear();
+    LoadSettings();
+    EXPECT_EQ(App().CurrentTemplateName, QStringLiteral("Before"));
+    EXPECT_EQ(App().RemindAfterMinutes, 3);
+}
+
+}  // namespace
