@@ -1,0 +1,998 @@
+#include "lists/MenuClass.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+#include "forms/ButtonProc.h"
+#include "forms/Clock.h"
+#include "forms/EventCodes.h"
+#include "forms/KeyCodes.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/StdProc1.h"
+#include "forms/TForm.h"
+#include "lists/MenuCells.h"
+#include "lists/MenuSearch.h"
+
+namespace mv {
+
+namespace {
+
+constexpr int kFindBoxMaxLength = 40;
+constexpr int kHoldFirstWait = 175;  // ms before a held zone or arrow repeats
+constexpr int kHoldPollStep = 5;
+constexpr int kHoldRepeatPause = 40;
+constexpr int kRowPressPause = 100;  // ms the pressed row stays highlighted
+constexpr Colour kEventRed = 210;
+constexpr Colour kDoneSilver = 12632256;
+constexpr int kRecordListDialog = 10;  // the record list views' pop-up list
+
+const QString kNoMoreFields = QStringLiteral("No More Fields");
+
+int Px(double v) { return static_cast<int>(std::lround(v)); }
+int PxX(double v) { return Px(v * App().Screen.ScaleX); }
+int PxY(double v) { return Px(v * App().Screen.ScaleY); }
+
+// The arrows of the scroll bars and the sub-menu mark, drawn once.
+QPixmap ArrowPixmap(int direction, int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(64, 64, 64));
+    const double a = size * 0.2, b = size * 0.8, m = size / 2.0;
+    QPolygonF tri;
+    switch (direction) {
+    case 1: tri << QPointF(m, a) << QPointF(b, b - a / 2) << QPointF(a, b - a / 2); break;  // up
+    case 2: tri << QPointF(a, a + a / 2) << QPointF(b, a + a / 2) << QPointF(m, b); break;  // down
+    case 3: tri << QPointF(a, m) << QPointF(b - a / 2, a) << QPointF(b - a / 2, b); break;  // left
+    default: tri << QPointF(a + a / 2, a) << QPointF(b, m) << QPointF(a + a / 2, b); break;  // right
+    }
+    p.drawPolygon(tri);
+    return pm;
+}
+
+// Events of the list window re-enter here while a held zone repeats; the
+// list may be closed meanwhile, so every wait asks again whether it is open.
+bool Open(const QPointer<TForm>& form) { return form && form->isVisible(); }
+
+}  // namespace
+
+MenuClass::MenuClass() { pager_.SetPainter(this); }
+
+MenuClass::~MenuClass() {
+    delete moFrm.data();
+    delete findForm_.data();
+    delete backForm_.data();
+}
+
+// The mode is kept trimmed and upper-cased (SetMenuCommonData).
+bool MenuClass::IsMenu() const { return common_.rfMenuOrPopu == QLatin1String("MENU"); }
+bool MenuClass::IsPopu1() const { return common_.rfMenuOrPopu == QLatin1String("POPU1"); }
+
+const MenuFieldData& MenuClass::Field(int f) const {
+    static const MenuFieldData none;
+    return f >= 0 && f < FieldCount() ? fields_[static_cast<size_t>(f)] : none;
+}
+
+// ---- building ---------------------------------------------------------------
+
+void MenuClass::SetMenuCommonData(const MenuCommonData& data) {
+    common_ = data;
+    common_.rfMenuOrPopu = data.rfMenuOrPopu.trimmed().toUpper();
+    common_.rfTotHorFld = std::max(0, data.rfTotHorFld);
+    separators_.clear();
+    MenuIsLoadedYN = 1;
+    const int stored = common_.rfTotHorFld + std::max(0, data.rfTotHiddenFld);
+    fields_.assign(static_cast<size_t>(common_.rfTotHorFld), MenuFieldData{});
+    definedFields_ = common_.rfTotHorFld;
+    count_ = std::max<qint32>(0, data.rfTRec);
+    rows_.clear();
+    if (IsMenu()) rows_.assign(static_cast<size_t>(stored + 1), QStringList());
+    recset_ = nullptr;
+    balanceDb_ = nullptr;
+    balances_.clear();
+    checks_.clear();
+    lastSearch_.clear();
+    firstScrollFld_ = 1;
+}
+
+void MenuClass::SetMenuFldData(int rfFldNo, int rfFldWidth, const QString& rfFldTitle, int rfFldTextAlign,
+                               const QString& rfFldDataType, const QString& rfFldName, int rfWantListButYN,
+                               int rfWantAddButYN, const QString& rfFldRowFontName, int rfFldRowFontSize,
+                               Colour rfFldRowForeColor, Colour rfFldRowBackColor, const QString& rfFldRowBUI) {
+    if (rfFldNo < 0 || rfFldNo >= definedFields_) return;
+    fields_[static_cast<size_t>(rfFldNo)] =
+        MenuFieldData{rfFldWidth, rfFldTitle, rfFldTextAlign, rfFldDataType.trimmed().toUpper(), rfFldName,
+                      rfWantListButYN, rfWantAddButYN, rfFldRowFontName, rfFldRowFontSize, rfFldRowForeColor,
+                      rfFldRowBackColor, rfFldRowBUI};
+    // "FUNCTION" names keep their letter case ("GETDATEWITHTIMEForNOTE").
+}
+
+void MenuClass::SetMenuFldRowData(const QStringList& rfRowData) {
+    if (!IsMenu() || definedFields_ < 1) return;
+    // The owner passes its highest row index; a non-blank element 0 makes it a count.
+    if (!rfRowData.isEmpty() && !rfRowData.first().trimmed().isEmpty()) ++count_;
+    const qsizetype cells = std::min<qsizetype>(rfRowData.size(), qsizetype(count_) * definedFields_);
+    for (auto& column : rows_) column.clear();
+    for (qsizetype c = 0; c < cells; ++c)
+        rows_[static_cast<size_t>(c % definedFields_)].append(rfRowData[c]);
+    if (definedFields_ > 1) count_ = static_cast<qint32>(cells / definedFields_);
+}
+
+void MenuClass::SetPromptNoWhereSeperateTodraw(const std::vector<qint32>& pa) {
+    separators_.assign(static_cast<size_t>(std::max<qint32>(count_, 0)) + 1, 0);
+    for (qint32 i : pa)
+        if (i > 0 && i <= count_) separators_[static_cast<size_t>(i)] = 1;
+}
+
+void MenuClass::SetExpLedgDateWiseInfo(Database* rfDB, const QDate& rfFRDT, const QDate& rfTODT) {
+    balanceDb_ = rfDB;
+    balanceFrom_ = rfFRDT;
+    balanceTo_ = rfTODT;
+    balances_.clear();
+}
+
+void MenuClass::GetMenu(const GetMenuArgs& args) {
+    if (!MenuIsLoadedYN) return;
+    args_ = args;
+    args_.rfPromptIconDataType = args.rfPromptIconDataType.trimmed().toUpper();
+    RetireWindows();
+    moFrm = new TForm();
+    moFrm->EnsureLoaded();
+    moFrm->Tag = args_.rfProcName.trimmed();
+    firstScrollFld_ = 1;
+    thumbCi_ = 0;
+    lastSearch_.clear();
+    defaultTextFlag_ = 0;
+    buttonHeld_ = 0;
+    dragging_ = false;
+    pointerSeen_ = false;
+    MenuLastKey = 0;
+    fields_.resize(static_cast<size_t>(definedFields_));
+    if (!IsMenu()) RewindRecordset();
+    checks_.assign(static_cast<size_t>(count_) + 1, 0);
+    if (separators_.size() < static_cast<size_t>(count_) + 1) separators_.resize(static_cast<size_t>(count_) + 1, 0);
+
+    const bool titles = args_.rfShowFldOrTitleYN == 1;
+    MenuLayoutInput in;
+    in.TitleBlankHeight = MeasureTextHeight(*moFrm, QStringLiteral(" "), common_.rfFldFontName,
+                                            ScaleFontSize(common_.rfFldFontSize), common_.rfFldBUI);
+    in.RowBlankHeight = MeasureTextHeight(*moFrm, QStringLiteral(" "), common_.rfMenuFontName,
+                                          ScaleFontSize(common_.rfMenuFontSize), common_.rfMenuTextBUI);
+    in.ShowTitles = titles;
+    in.MenuWidth = args_.rfMenuWidth;
+    in.MenuHeight = args_.rfMenuHeight;
+    in.RowGap = common_.rfVertiRowGap;
+    in.ScrollBarSize = args_.rfScrollBarSize;
+    for (const auto& f : fields_) in.FieldWidthSum += f.Width;
+    in.RecordCount = count_;
+    layout_ = ComputeMenuLayout(in);
+    if (!layout_.Shown) {  // no room for one row: the list stays built but has no window
+        RetireWindows();
+        return;
+    }
+    pager_ = MenuPager{};
+    pager_.SetPainter(this);
+    pager_.Count = count_;
+    pager_.PageRows = layout_.PageRows;
+
+    BuildTitles();
+    if (!layout_.AllFieldsFit() && !fields_.empty()) {
+        // Room to scroll the last real column fully into view.
+        const MenuFieldData& last = fields_.back();
+        fields_.push_back(MenuFieldData{650, kNoMoreFields, 0, kTypeString, QString(), 0, 0, last.RowFontName,
+                                        last.RowFontSize, last.RowForeColor, last.RowBackColor, last.RowBUI});
+    }
+    if (args_.rfPromptIconDataType == QLatin1String("CHECKBOX")) std::fill(checks_.begin(), checks_.end(), 0);
+    BuildCells();
+    BuildBars();
+    if (args_.rfWantUserGetInputYN == 1) BuildFindBox();
+
+    PlaceForm(*moFrm, args_.rfMenuLeft, args_.rfMenuTop, layout_.ListWidth, layout_.ListHeight);
+    pager_.MovePrompt(PromptMove::Top);
+    pager_.FillPage();
+    pager_.MovePrompt(PromptMove::Top);
+    if (count_ > 0) DrawPromptRow(true);
+
+    RaiseBarsAndBorder();
+
+    if (!args_.rfDefSearchStr.trimmed().isEmpty()) {
+        DoSearch(args_.rfDefSearchStr, true);
+        if (findForm_) {
+            SetFindText(args_.rfDefSearchStr, 0);
+            if (args_.rfDefSearchStr.size() > 1) defaultTextFlag_ = 1;
+        }
+    }
+
+    moFrm->SetBackColor(common_.rfMenuBackColor);
+    moFrm->show();
+    moFrm->raise();
+    if (findForm_) {
+        findForm_->show();
+        findForm_->raise();
+    }
+    SetFocus();
+}
+
+void MenuClass::BuildTitles() {
+    const int fc = FieldCount();
+    const bool titles = args_.rfShowFldOrTitleYN == 1;
+    int x = 0;
+    for (int f = 0; f < fc && x <= layout_.ListWidth; ++f) {
+        MenuFieldData& field = fields_[static_cast<size_t>(f)];
+        int buttonWidth = field.Width;
+        if (f == fc - 1 && layout_.AllFieldsFit() && titles) {
+            // The last column takes what is left, its title also over the bar.
+            field.Width = layout_.ListWidth - x - layout_.VertBarWidth + (fc > 1 ? 2 : 0);
+            buttonWidth = field.Width + layout_.VertBarWidth;
+        }
+        PlaceTitle(f, x, buttonWidth);
+        x += field.Width;
+    }
+    if (titles && args_.rfTreatFldAsTitleYN == 1 && fc > 0)
+        CreateButton(*moFrm, 1, KindButton3, 0, 0, layout_.ListWidth, layout_.TitleHeight, fields_[0].Title,
+                     common_.rfFldForeColor, common_.rfFldBackColor, common_.rfFldFontName, common_.rfFldFontSize, 2,
+                     common_.rfFldBUI, 0, 0, 0, 0, 0);
+}
+
+// The title button of field f at x and, after the first column, its column line.
+void MenuClass::PlaceTitle(int f, int x, int buttonWidth) {
+    const MenuFieldData& field = fields_[static_cast<size_t>(f)];
+    CreateButton(*moFrm, f + 1, KindButton, x, 0, buttonWidth, layout_.TitleHeight, field.Title,
+                 common_.rfFldForeColor, common_.rfFldBackColor, common_.rfFldFontName, common_.rfFldFontSize,
+                 field.TextAlign, common_.rfFldBUI, 0, 0, 0, 0, 0);
+    if (args_.rfShowFldOrTitleYN != 1 || args_.rfTreatFldAsTitleYN == 1)
+        SetButtonVisible(*moFrm, f + 1, KindButton, false);
+    if (f > 0 && args_.rfWantVertiLinesYN == 1)
+        CreateControl(*moFrm, f + 1, KindLine1, x, layout_.TitleHeight, x, layout_.ListHeight - layout_.HorzBarHeight,
+                      QString(), args_.rfMenuBorderColor, args_.rfMenuBorderColor, QString(), 1, 0, QString(), 0, 0);
+}
+
+// Lays the title buttons and column lines of the visible columns out after
+// a column scroll: column 0, then the columns from FirstScrollFld on.
+void MenuClass::LayoutColumns() {
+    const int fc = FieldCount();
+    for (int f = 1; f < fc; ++f) {
+        SetButtonVisible(*moFrm, f + 1, KindButton, false);
+        if (auto* line = moFrm->Line1[f + 1]) line->hide();
+    }
+    int x = fields_[0].Width;
+    for (int f = firstScrollFld_; f < fc && x <= layout_.ListWidth; ++f) {
+        PlaceTitle(f, x, fields_[static_cast<size_t>(f)].Width);
+        x += fields_[static_cast<size_t>(f)].Width;
+    }
+    RaiseBarsAndBorder();
+}
+
+// The bars lie above the columns, the vertical one above the horizontal
+// one where they meet, and the border above all.
+void MenuClass::RaiseBarsAndBorder() {
+    for (int i : {3, 4, 1, 2}) {
+        if (auto* w = moFrm->Label3[i]) w->raise();
+        if (auto* w = moFrm->Line3[i]) w->raise();
+        if (auto* w = moFrm->Image3[i]) w->raise();
+    }
+    if (auto* border = moFrm->Shape1[1]) border->raise();
+}
+
+void MenuClass::BuildCells() {
+    PlaceCellsOfColumns();
+    const int fc = FieldCount();
+    const auto& s = App().Screen;
+    for (int k = 0; k < layout_.PageRows; ++k) {
+        const int top = layout_.RowTop(k);
+        if (args_.rfPromptIconDataType == QLatin1String("CHECKBOX")) {
+            CreateControl(*moFrm, k * fc + 1, KindCheck1, 3, top + 2, 8, layout_.RowHeight - 5, QString(),
+                          common_.rfMenuForeColor, fields_[0].RowBackColor, QString(), 0, 0, QString(), 0, 0);
+            if (auto* check = moFrm->Check1[k * fc + 1]) {
+                // The box fits the room the three blanks leave in front of the text.
+                const int side = std::max(6, std::min(check->width(), check->height()) - 2);
+                check->setStyleSheet(QStringLiteral("QCheckBox { spacing: 0px; } "
+                                                    "QCheckBox::indicator { width: %1px; height: %1px; }")
+                                         .arg(side));
+                check->raise();
+            }
+        }
+        if (!args_.rfPromptNoStrForSubMenu.isEmpty()) {
+            // The sub-menu mark sits at the right end of the row.
+            const int size = std::max(6, Px((layout_.RowHeight - 4) * s.ScaleY * 0.6));
+            CreateControl(*moFrm, k + 1, KindImage2, layout_.ListWidth - layout_.VertBarWidth - 10,
+                          top + layout_.RowHeight / 2.0 - size / (2.0 * s.ScaleY), size, size, QString(), 0, 0,
+                          QString(), 0, 0, QString(), 0, 0);
+            if (auto* mark = moFrm->Image2[k + 1]) {
+                mark->SetPicture(ArrowPixmap(4, size));
+                mark->hide();
+                mark->raise();
+            }
+        }
+    }
+}
+
+// Makes or moves the cells of every page row under the visible columns and
+// hides the cells of the columns that are not in view.
+void MenuClass::PlaceCellsOfColumns() {
+    const int fc = FieldCount();
+    visibleColumns_.clear();
+    std::vector<int> lefts;
+    int x = 1;
+    for (int f = 0; f < fc && x <= layout_.ListWidth; f = (f == 0 ? firstScrollFld_ : f + 1)) {
+        visibleColumns_.push_back(f);
+        lefts.push_back(x);
+        x += fields_[static_cast<size_t>(f)].Width - 1;
+        if (fc == 1) break;
+    }
+    const double cellHeight = layout_.RowHeight - 1.2 * App().Screen.ScaleY;
+    for (int k = 0; k < layout_.PageRows; ++k) {
+        for (int f = 0; f < fc; ++f)
+            if (auto* cell = moFrm->Label1[k * fc + f + 1]) cell->hide();
+        for (size_t v = 0; v < visibleColumns_.size(); ++v) {
+            const int f = visibleColumns_[v];
+            const MenuFieldData& field = fields_[static_cast<size_t>(f)];
+            const int left = lefts[v] - (v > 0 && args_.rfWantVertiLinesYN != 1 ? 1 : 0);
+            // The row font of the field, in the list's row style.
+            CreateControl(*moFrm, k * fc + f + 1, KindLabel1, left, layout_.RowTop(k), field.Width - 1, cellHeight,
+                          QString(), common_.rfMenuForeColor, field.RowBackColor, field.RowFontName,
+                          field.RowFontSize, field.TextAlign, common_.rfMenuTextBUI, 0, 0);
+            if (auto* cell = moFrm->Label1[k * fc + f + 1]) {
+                cell->SetWordWrap(false);
+                cell->lower();
+            }
+        }
+    }
+}
+
+void MenuClass::BuildBars() {
+    const MenuLayout& l = layout_;
+    const int bar = args_.rfScrollBarSize;
+    const Colour border = args_.rfMenuBorderColor;
+    if (args_.rfWantHorLinesYN == 1)
+        for (int i = 1; i <= l.PageRows + 1; ++i)
+            CreateControl(*moFrm, i, KindLine2, 0, l.RowLineY(i), l.ListWidth - l.VertBarWidth, l.RowLineY(i),
+                          QString(), border, border, QString(), 1, 0, QString(), 0, 0);
+
+    // Up and down zones: transparent, with the counts of records off the page.
+    const int zoneTops[] = {l.UpZoneTop(), l.DownZoneTop()};
+    for (int i : {1, 2}) {
+        CreateControl(*moFrm, i, KindLabel2, 1, zoneTops[i - 1], l.ZoneWidth(), 12, QString(),
+                      common_.rfMenuForeColor, common_.rfMenuBackColor, common_.rfMenuFontName, 7, 0,
+                      common_.rfMenuTextBUI, 0, 0);
+        if (auto* zone = moFrm->Label2[i]) {
+            zone->SetBackStyle(0);
+            zone->SetWordWrap(false);
+            zone->setCursor(Qt::UpArrowCursor);
+            zone->setVisible(l.PageRows < count_);
+        }
+    }
+
+    const auto label3 = [&](int index, double left, double top, double width, double height, Colour back) {
+        CreateControl(*moFrm, index, KindLabel3, left, top, width, height, QString(), kBlack, back, QString(), 0, 0,
+                      QString(), 0, 1);
+    };
+    const auto line3 = [&](int index, double x1, double y1, double x2, double y2) {
+        CreateControl(*moFrm, index, KindLine3, x1, y1, x2, y2, QString(), border, border, QString(), 1, 0,
+                      QString(), 0, 0);
+    };
+    const auto arrow = [&](int index, double left, double top) {
+        CreateControl(*moFrm, index, KindImage3, left, top, 16, 16, QString(), 0, 0, QString(), 0, 0, QString(), 0,
+                      0);
+        if (auto* img = moFrm->Image3[index]) img->SetPicture(ArrowPixmap(index, 16));
+    };
+    if (l.PageRows < count_) {
+        label3(1, l.VTrackLeft(), l.VTrackTop(), bar, l.VTrackHeight(), args_.rfScrollBarColor);
+        line3(1, l.VTrackLeft(), l.VTopEnd(), l.VTrackLeft() + bar, l.VTopEnd());
+        line3(2, l.VTrackLeft(), l.VBottomEnd(), l.VTrackLeft() + bar, l.VBottomEnd());
+        arrow(1, l.VTrackLeft() + bar / 4.0, l.VTrackTop() + bar / 4.0);
+        arrow(2, l.VTrackLeft() + bar / 4.0, l.VBottomEnd() + bar / 3.0);
+        label3(2, l.VTrackLeft(), l.VTopEnd(), bar - 1, l.VThumbHeight(count_), args_.rfScrollBarButColor);
+    }
+    if (!l.AllFieldsFit()) {
+        label3(3, 0, l.HTrackTop(), l.HTrackWidth(), l.HorzBarHeight, args_.rfScrollBarColor);
+        line3(3, l.HLeftEnd(), l.HTrackTop(), l.HLeftEnd(), l.ListHeight);
+        line3(4, l.HRightEnd(), l.HTrackTop(), l.HRightEnd(), l.ListHeight);
+        arrow(3, bar / 4.0, l.HTrackTop() + bar / 4.0);
+        arrow(4, l.HRightEnd() + bar / 4.0, l.HTrackTop() + bar / 4.0);
+        label3(4, l.HLeftEnd(), l.HTrackTop(), l.HThumbWidth(FieldCount()), l.HorzBarHeight,
+               args_.rfScrollBarButColor);
+    }
+    if (args_.rfWantBorderYN == 1) {
+        CreateControl(*moFrm, 1, KindShape1, 0, 0, l.ListWidth, l.ListHeight, QString(), border, border, QString(),
+                      1, 0, QString(), 0, 0);
+        if (auto* shape = moFrm->Shape1[1]) shape->raise();
+    }
+}
+
+void MenuClass::BuildFindBox() {
+    findForm_ = new TForm();
+    findForm_->EnsureLoaded();
+    findForm_->Tag = args_.rfProcName.trimmed();
+    const auto& s = App().Screen;
+    const double height = args_.rfUserGIHeight / s.ScaleY;  // the box's height is given in pixels
+    const Colour fore = args_.rfUserGIForeColor < 1 ? common_.rfMenuForeColor : args_.rfUserGIForeColor;
+    writingFindBox_ = true;
+    CreateControl(*findForm_, 1, KindText1, 0, 0, args_.rfUserGIWidth, height, QString(), fore,
+                  args_.rfUserGIBackColor, common_.rfMenuFontName, common_.rfMenuFontSize, 0, "1",
+                  kFindBoxMaxLength, 0);
+    writingFindBox_ = false;
+    if (auto* box = findForm_->Text1[1]) {
+        box->setFont(MakeFont(common_.rfMenuFontName, ScaleFontSize(ScaleFontSize(common_.rfMenuFontSize)), "1"));
+        box->setGeometry(0, 0, PxX(args_.rfUserGIWidth), args_.rfUserGIHeight);
+    }
+    findForm_->SetBackColor(common_.rfMenuBackColor);
+    findForm_->setGeometry(PxX(args_.rfUserGILeft), PxY(args_.rfUserGITop), PxX(args_.rfUserGIWidth),
+                           args_.rfUserGIHeight);
+}
+
+void MenuClass::ShowMenuFormONTOP() {
+    for (TForm* form : {moFrm.data(), findForm_.data()}) {
+        if (!form) continue;
+        form->SetTopmost(true);
+        form->raise();
+    }
+}
+
+// ---- drawing ----------------------------------------------------------------
+
+QString MenuClass::CellText(qint32 i, int f) {
+    if (i < 0 || i >= count_) return QString();
+    if (!IsMenu() && !PositionRecordset(i)) return QString();
+    return CellTextHere(i, f);
+}
+
+QString MenuClass::CellTextHere(qint32 i, int f) {
+    if (f < 0 || f >= FieldCount()) return QString();
+    const MenuFieldData& field = fields_[static_cast<size_t>(f)];
+    QString text;
+    if (IsMenu()) {
+        const QStringList* column = static_cast<size_t>(f) < rows_.size() ? &rows_[static_cast<size_t>(f)] : nullptr;
+        const QString stored = column && i < column->size() ? column->at(i) : QString();
+        text = MenuCellText(field.DataType, stored, field.TextAlign);
+    } else if (f >= definedFields_) {  // "No More Fields"
+        text.clear();
+    } else if (field.DataType == QLatin1String(kTypeFunction)) {
+        const QString& name = field.FieldName;
+        if (name == QLatin1String(kFnGroupBalance) || name == QLatin1String(kFnLedgerBalance)) {
+            text = BalanceCellText(BalanceOf(i, name));
+        } else {
+            int done = 0;
+            text = ComputedCellText(name, [this](const QString& n) { return FieldHere(n); },
+                                    TheClock().Today(), &done);
+            if (name == QLatin1String(kFnDateWithTime) && static_cast<size_t>(i) < checks_.size())
+                checks_[static_cast<size_t>(i)] = static_cast<quint8>(done);
+        }
+    } else {
+        text = RecordCellText(field.DataType, FieldHere(field.FieldName));
+    }
+    if (args_.rfSerachForChr127YN == 1) {
+        const qsizetype cut = text.indexOf(QChar(127));
+        if (cut >= 0) text.truncate(cut);
+    }
+    return text;
+}
+
+void MenuClass::DrawPromptRow(bool highlighted) {
+    if (count_ <= 0 || !moFrm) return;
+    const qint32 i = pager_.Ci;
+    const int k = pager_.PromptRow - 1;
+    if (i < 0 || i >= count_ || k < 0 || k >= layout_.PageRows) return;
+    if (!IsMenu() && !PositionRecordset(i)) return;  // a failed move keeps the row's old texts
+
+    Colour rowColour = kBlack;
+    if (!IsMenu() && common_.rfChangeMenuForEVENTMenuYN != 0) {
+        if (FieldDate(FieldHere("FLD2")) == common_.rfCurDateEvent) rowColour = kEventRed;
+        if (common_.rfChangeMenuForEVENTMenuYN == 1 && FieldHere("FLD6").toInt() == 1) rowColour = kDoneSilver;
+    }
+    const int fc = FieldCount();
+    const bool checkbox = args_.rfPromptIconDataType == QLatin1String("CHECKBOX");
+    for (int f : visibleColumns_) {
+        MLabel* cell = moFrm->Label1[k * fc + f + 1];
+        if (!cell) continue;
+        QString text = CellTextHere(i, f);
+        if (checkbox && f == 0) text.prepend(QStringLiteral("   "));
+        cell->SetCaption(text);
+        cell->SetBackColor(highlighted ? common_.rfPromptBackColor : fields_[static_cast<size_t>(f)].RowBackColor);
+        cell->SetForeColor(rowColour);
+    }
+    if (IsMenu() && !highlighted && static_cast<size_t>(i) < separators_.size() && separators_[static_cast<size_t>(i)]) {
+        DrawEtchedLine(*moFrm, i, 1, layout_.RowTop(k) - 3, layout_.ListWidth - layout_.VertBarWidth - 1, 0);
+        for (MLine* line : {moFrm->Line4[i], moFrm->Line5[i]})
+            if (line) line->raise();
+    }
+    if (checkbox)
+        if (auto* check = moFrm->Check1[k * fc + 1])
+            check->SetValue(static_cast<size_t>(i) < checks_.size() ? checks_[static_cast<size_t>(i)] : 0);
+    if (auto* mark = moFrm->Image2[k + 1]) {
+        const QString number = QStringLiteral("%1").arg(i, 2, 10, QChar('0'));
+        bool sub = false;
+        for (qsizetype p = 0; p + 1 < args_.rfPromptNoStrForSubMenu.size() && !sub; p += 2)
+            sub = args_.rfPromptNoStrForSubMenu.mid(p, 2) == number;
+        mark->setVisible(sub);
+    }
+}
+
+void MenuClass::PageFilled() {
+    if (!moFrm) return;
+    const qint32 top = pager_.TopIndex;
+    const qint32 bottom = top + layout_.PageRows - 1;
+    for (auto* lines : {&moFrm->Line4, &moFrm->Line5})
+        for (int i : lines->Indexes())
+            if (i > 0)
+                if (MLine* line = lines->Get(i)) line->setVisible(i >= top && i <= bottom);
+    UpdateZones();
+}
+
+void MenuClass::UpdateZones() {
+    if (!moFrm) return;
+    if (auto* up = moFrm->Label2[1]) up->SetCaption(UpZoneText(pager_.RecordsAbove()));
+    if (auto* down = moFrm->Label2[2]) down->SetCaption(DownZoneText(pager_.RecordsBelow()));
+}
+
+void MenuClass::ClearCells() { ClearAllMenuLabel1(); }
+
+void MenuClass::ClearAllMenuLabel1() {
+    if (!moFrm) return;
+    for (int i : moFrm->Label1.Indexes())
+        if (i > 0)
+            if (MLabel* cell = moFrm->Label1[i]) cell->SetCaption(QString());
+    const int fc = std::max(1, FieldCount());
+    for (int k = 0; k < layout_.PageRows; ++k) {
+        const bool beyond = pager_.TopIndex + k >= count_;
+        if (!beyond) continue;
+        if (auto* check = moFrm->Check1[k * fc + 1]) check->hide();
+        if (auto* line = moFrm->Line2[k + 2]) line->hide();
+    }
+    for (int i : {1, 2})
+        if (auto* zone = moFrm->Label2[i]) zone->SetCaption(QString());
+}
+
+void MenuClass::PromptMoved() {
+    if (!moFrm || layout_.PageRows >= count_) return;
+    if (!pager_.AtTop() && !pager_.AtBottom()) return;
+    PlaceVThumb(VThumbOffset(layout_, count_, pager_.Ci, pager_.Ci >= thumbCi_));
+    thumbCi_ = pager_.Ci;
+}
+
+void MenuClass::PlaceVThumb(double offset) {
+    if (auto* thumb = moFrm->Label3[2]) thumb->move(thumb->x(), PxY(layout_.VTopEnd() + offset));
+}
+
+void MenuClass::PlaceHThumb() {
+    MLabel* thumb = moFrm ? moFrm->Label3[4] : nullptr;
+    if (!thumb) return;
+    const int positions = std::max(1, FieldCount() - 2);
+    const double free = layout_.HRightEnd() - layout_.HLeftEnd() - layout_.HThumbWidth(FieldCount());
+    const double x = layout_.HLeftEnd() + std::max(0.0, free) * (firstScrollFld_ - 1) / positions;
+    thumb->move(PxX(std::clamp(x, double(layout_.HLeftEnd()), double(layout_.HLeftEnd()) + std::max(0.0, free))),
+                thumb->y());
+}
+
+void MenuClass::ScrollColumns(bool right) {
+    const int fc = FieldCount();
+    if (!moFrm || fc <= 1 || layout_.AllFieldsFit()) return;
+    if (!right && firstScrollFld_ == 1) return;
+    if (right && firstScrollFld_ + 1 == fc) return;
+    firstScrollFld_ = std::clamp(firstScrollFld_ + (right ? 1 : -1), 1, fc - 1);
+    LayoutColumns();
+    PlaceCellsOfColumns();
+    pager_.Refresh();
+}
+
+// ---- operations while the list is open --------------------------------------
+
+qint32 MenuClass::GetMenuLastCi() const { return pager_.Ci; }
+
+QString MenuClass::GetMenuLastPrompt() {
+    if (count_ <= 0 || pager_.Ci < 0 || pager_.Ci >= count_) return QString();
+    if (IsMenu()) {
+        bool ok = false;
+        const int f = args_.rfReturnStrOfFldName.trimmed().toInt(&ok);
+        if (!ok || f < 0 || static_cast<size_t>(f) >= rows_.size()) return QString();
+        const QStringList& column = rows_[static_cast<size_t>(f)];
+        return pager_.Ci < column.size() ? column.at(pager_.Ci).trimmed() : QString();
+    }
+    if (!PositionRecordset(pager_.Ci)) return QString();
+    const QVariant v = FieldHere(args_.rfReturnStrOfFldName.trimmed());
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+bool MenuClass::ChkPromptAtTOP() const { return pager_.AtTop(); }
+bool MenuClass::ChkPromptAtBOT() const { return pager_.AtBottom(); }
+
+void MenuClass::RefreshCurrentMenuPage() {
+    if (moFrm && count_ > 0) pager_.Refresh();
+}
+
+void MenuClass::ShowMenuPopuRecordOnFound(qint32 rfCi) {
+    if (moFrm) pager_.ShowRecord(rfCi);
+}
+
+void MenuClass::SetFocus() {
+    if (moFrm && count_ > 0 && moFrm->isVisible()) {
+        moFrm->activateWindow();
+        if (auto* keys = moFrm->Text1[0]) keys->setFocus();
+    }
+    if (findForm_ && findForm_->isVisible()) {
+        findForm_->activateWindow();
+        if (auto* box = findForm_->Text1[1]) box->setFocus();
+    }
+}
+
+int MenuClass::GetSelStartOfText1OfUserGetInput() const {
+    auto* box = findForm_ ? findForm_->Text1[1] : nullptr;
+    return box ? box->cursorPosition() : 0;
+}
+
+void MenuClass::ShowClrBackForm(const QString& rfShowOrHideStr, double rfTop, double rfHeight) {
+    const QString how = rfShowOrHideStr.trimmed().toUpper();
+    if (how == QLatin1String("HIDE")) {
+        if (backForm_) backForm_->hide();
+        return;
+    }
+    if (how != QLatin1String("SHOW")) return;
+    if (!backForm_) backForm_ = new TForm();
+    backForm_->EnsureLoaded();
+    backForm_->SetBackColor(common_.rfMenuBackColor);
+    const bool own = rfTop <= 0;
+    PlaceForm(*backForm_, args_.rfMenuLeft, own ? args_.rfMenuTop : rfTop, layout_.ListWidth > 0 ? layout_.ListWidth : args_.rfMenuWidth,
+              own ? (layout_.ListHeight > 0 ? layout_.ListHeight : args_.rfMenuHeight) : rfHeight);
+    backForm_->show();
+    backForm_->raise();
+}
+
+void MenuClass::RetireWindows() {
+    // The windows may be closed from inside one of their own events: they
+    // route nothing and are hidden now, and deleted once that event is over.
+    for (QPointer<TForm>* form : {&moFrm, &findForm_}) {
+        if (!*form) continue;
+        (*form)->Tag.clear();
+        (*form)->hide();
+        (*form)->deleteLater();
+        *form = nullptr;
+    }
+}
+
+void MenuClass::UnLoadMenuClass() {
+    RetireWindows();
+    MenuIsLoadedYN = 0;
+    MenuLastKey = 27;
+    separators_.clear();
+    buttonHeld_ = 0;
+    dragging_ = false;
+}
+
+// ---- keys and search --------------------------------------------------------
+
+QString MenuClass::FindText() const {
+    auto* box = findForm_ ? findForm_->Text1[1] : nullptr;
+    return box ? box->text() : QString();
+}
+
+void MenuClass::SetFindText(const QString& text, int caret) {
+    auto* box = findForm_ ? findForm_->Text1[1] : nullptr;
+    if (!box) return;
+    writingFindBox_ = true;
+    box->setText(text);
+    box->setCursorPosition(caret < 0 ? static_cast<int>(text.size()) : caret);
+    writingFindBox_ = false;
+}
+
+void MenuClass::GetMenu_KeyDown(int Index, int& KeyCode, int Shift) {
+    if (!MenuIsLoadedYN || !moFrm) return;
+    MenuLastKey = 0;
+    const bool box = findForm_ && findForm_->Text1[1];
+    const bool letterOrDigit = (KeyCode >= key::D0 && KeyCode <= key::D9) || (KeyCode >= key::A && KeyCode <= key::Z);
+    if (box) {
+        if (KeyCode != key::Space && (KeyCode <= 46 || KeyCode >= 123)) {
+            defaultTextFlag_ = 0;
+        } else if (defaultTextFlag_ && (KeyCode == key::Space || letterOrDigit)) {
+            SetFindText(QString(), 0);
+            defaultTextFlag_ = 0;
+        }
+        if (KeyCode >= key::Prior && KeyCode <= key::Down && !FindText().isEmpty()) SetFindText(QString(), 0);
+    }
+    if (KeyCode == key::Space || (KeyCode >= 47 && KeyCode <= 122)) {
+        QString s;
+        if (box) {
+            lastSearch_ = FindText();
+            s = lastSearch_ + QChar(KeyCode);
+        } else {
+            s = QString(QChar(KeyCode));
+        }
+        const bool completing = !IsMenu() && s.endsWith(u' ');
+        DoSearch(s, false);
+        if (completing && box && lastSearch_.endsWith(u' ')) {
+            // The find box jumps to the end of the current word; the key itself is spent.
+            SetFindText(lastSearch_, -1);
+            KeyCode = 0;
+        }
+        return;
+    }
+    if (box && !FindText().isEmpty()) SetFindText(QString(), 0);
+    switch (KeyCode) {
+    case key::Down: pager_.LineDown(); break;
+    case key::Up: pager_.LineUp(); break;
+    case key::Next: pager_.PageDown(); break;
+    case key::Prior: pager_.PageUp(); break;
+    case key::End: pager_.Last(); break;
+    case key::Home: pager_.First(); break;
+    case key::Right: ScrollColumns(true); PlaceHThumb(); break;
+    case key::Left: ScrollColumns(false); PlaceHThumb(); break;
+    default:
+        if (Shift & 4) MenuLastKey = 13;
+        break;
+    }
+}
+
+void MenuClass::GetMenu_KeyChange(int Index) {
+    if (writingFindBox_ || !findForm_) return;
+    auto* box = findForm_->Text1[1];
+    if (!box) return;
+    const QString text = box->text();
+    if (text.size() >= lastSearch_.size()) {
+        // Only what some row begins with stays in the box.
+        if (text != lastSearch_) SetFindText(lastSearch_, -1);
+        else box->setCursorPosition(static_cast<int>(text.size()));
+    } else {
+        lastSearch_ = text;
+    }
+}
+
+void MenuClass::DoSearch(const QString& s, bool defaultSearch) {
+    if (count_ <= 0) return;
+    if (IsMenu()) SearchRows(s);
+    else SearchRecordset(s, defaultSearch);
+}
+
+bool MenuClass::SearchRows(const QString& s) {
+    const int f = std::clamp(args_.rfSearchInFldNo, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
+    const QStringList* column = static_cast<size_t>(f) < rows_.size() ? &rows_[static_cast<size_t>(f)] : nullptr;
+    const auto stored = [column](qint32 i) { return column && i < column->size() ? column->at(i) : QString(); };
+    const qint32 found = SearchRowsIndex(stored, count_, pager_.Ci, s);
+    if (found < 0) return false;
+    lastSearch_ = s;
+    if (found != pager_.Ci) ShowMenuPopuRecordOnFound(found);
+    return true;
+}
+
+int MenuClass::MenuHeightForRows(int rows) const {
+    QWidget probe;
+    const int titleBlank = MeasureTextHeight(probe, QStringLiteral(" "), common_.rfFldFontName,
+                                             ScaleFontSize(common_.rfFldFontSize), common_.rfFldBUI);
+    const int rowBlank = MeasureTextHeight(probe, QStringLiteral(" "), common_.rfMenuFontName,
+                                           ScaleFontSize(common_.rfMenuFontSize), common_.rfMenuTextBUI);
+    return titleBlank + 1 + 30 + rows * (rowBlank + 1 + common_.rfVertiRowGap);
+}
+
+bool MenuClass::SearchAllowed() const {
+    if (count_ <= 0 || fields_.empty()) return false;
+    const QString& type = fields_[0].DataType;
+    if (type == QLatin1String(kTypeDate)) return false;
+    // In the record list views only the name lists (cards, groups, ledgers)
+    // are sorted by their first column; the others are in date order.
+    if (args_.rfProcName.trimmed().toInt() == kRecordListDialog && type != QLatin1String(kTypeString)) return false;
+    return true;
+}
+
+bool MenuClass::SearchRecordset(const QString& s, bool defaultSearch) {
+    if (!SearchAllowed()) return false;
+    const QString search = s.toUpper();
+    const qint32 current = pager_.Ci;
+    const auto field0 = [this](qint32 i) { return CellText(i, 0).trimmed(); };
+    if (search.endsWith(u' ')) {
+        lastSearch_ = CompleteWord(field0(current), static_cast<int>(search.size()));
+        return true;
+    }
+    if (!defaultSearch && field0(current).toUpper().startsWith(search)) {
+        lastSearch_ = search;
+        return true;
+    }
+    const qint32 found = SearchSortedIndex([&](qint32 i) { return field0(i).toUpper(); }, count_, search);
+    if (found < 0) {
+        PositionRecordset(current);
+        return false;
+    }
+    lastSearch_ = search;
+    ShowMenuPopuRecordOnFound(found);
+    return true;
+}
+
+// ---- mouse ------------------------------------------------------------------
+
+int MenuClass::PageRowOfIndex(int index) const {
+    const int fc = std::max(1, FieldCount());
+    return (index + fc - 1) / fc;  // the cell index divided by the field count, rounded up
+}
+
+void MenuClass::GetMenuProc_Label1_MouseMove(int Index, int Button, int Shift, double X, double Y) {
+    if (!MenuIsLoadedYN || !moFrm) return;
+    if (!pointerSeen_) {
+        // The first movement only says the pointer is there, not that it moved.
+        pointerSeen_ = true;
+        return;
+    }
+    if (args_.rfMoveMouseOnSingleFldYN != 1) return;
+    const int row = PageRowOfIndex(Index);
+    if (row != pager_.PromptRow) pager_.MoveToPageRow(row);
+}
+
+void MenuClass::GetMenuProc_Label1_MouseDown(int Index, int Button, int Shift, double X, double Y) {
+    if (!MenuIsLoadedYN || !moFrm) return;
+    if (findForm_)
+        if (auto* box = findForm_->Text1[1]) box->setFocus();
+    // The pressed row is the one chosen, also where the prompt follows the
+    // pointer: the first movement is ignored, so a quick click could
+    // otherwise act on another row than the one under the pointer.
+    const int row = PageRowOfIndex(Index);
+    if (row != pager_.PromptRow) pager_.MoveToPageRow(row);
+    if (args_.rfMoveMouseOnSingleFldYN != 1) {
+        moFrm->repaint();
+        TheClock().Wait(kRowPressPause);
+    }
+    MenuLastKey = 13;
+}
+
+void MenuClass::GetMenuProc_LABEL2_MouseDown(int Index, int Button, int Shift, double X, double Y) {
+    if (!MenuIsLoadedYN || !moFrm) return;
+    if (Index != 1 && Index != 2) return;
+    if (findForm_)
+        if (auto* box = findForm_->Text1[1]) box->setFocus();
+    HoldToRepeat(Index == 1 ? -1 : 1);
+}
+
+void MenuClass::HoldToRepeat(int direction) {
+    const QPointer<TForm> form = moFrm;
+    Clock& clock = TheClock();
+    buttonHeld_ = 1;
+    const qint64 start = clock.TickCount();
+    while (buttonHeld_ && Open(form) && clock.TickCount() - start < kHoldFirstWait) clock.Wait(kHoldPollStep);
+    const auto move = [this, direction] { direction < 0 ? pager_.LineUp() : pager_.LineDown(); };
+    if (!Open(form)) return;
+    if (!buttonHeld_) {
+        move();
+        return;
+    }
+    while (buttonHeld_ && Open(form)) {
+        move();
+        QCoreApplication::processEvents();
+        if (!buttonHeld_ || !Open(form)) break;
+        clock.Wait(kHoldRepeatPause);
+    }
+}
+
+void MenuClass::GetMenuProc_LABEL2_MouseUp(int Index, int Button, int Shift, double X, double Y) { buttonHeld_ = 0; }
+
+void MenuClass::GetMenuProc_LABEL3_MouseDown(int Index, int Button, int Shift, double X, double Y) {
+    if (!MenuIsLoadedYN || !moFrm) return;
+    MLabel* control = moFrm->Label3[Index];
+    if (!control) return;
+    switch (Index) {
+    case 2: {  // vertical thumb
+        dragging_ = true;
+        dragVertical_ = true;
+        dragGrab_ = Px(Y);
+        break;
+    }
+    case 4: {  // horizontal thumb
+        dragging_ = true;
+        dragVertical_ = false;
+        dragLastPx_ = control->x() + Px(X);
+        break;
+    }
+    case 1: {  // vertical track: the thumb jumps towards the press
+        MLabel* thumb = moFrm->Label3[2];
+        if (!thumb) return;
+        const int y = control->y() + Px(Y);
+        if (y < PxY(layout_.VTopEnd()) || y > PxY(layout_.VBottomEnd())) return;
+        dragging_ = true;
+        dragVertical_ = true;
+        const bool below = y > thumb->y() + thumb->height();
+        const bool above = y < thumb->y();
+        if (!below && !above) {
+            dragGrab_ = y - thumb->y();
+            return;
+        }
+        dragGrab_ = below ? thumb->height() : 0;
+        MoveVThumbTo(y - dragGrab_, below);
+        break;
+    }
+    case 3: {  // horizontal track: one column towards the press
+        MLabel* thumb = moFrm->Label3[4];
+        const int x = control->x() + Px(X);
+        if (thumb && (x < thumb->x() || x > thumb->x() + thumb->width())) {
+            ScrollColumns(x > thumb->x());
+            PlaceHThumb();
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void MenuClass::GetMenuProc_LABEL3_MouseMove(int Index, int Button, int Shift, double X, double Y) {
+    if (!dragging_ || !moFrm) return;
+    MLabel* control = moFrm->Label3[Index];
+    if (!control) return;
+    if (dragVertical_) {
+        MLabel* thumb = moFrm->Label3[2];
+        if (!thumb) return;
+        const int y = control->y() + Px(Y);
+        const int top = y - dragGrab_;
+        if (top != thumb->y()) MoveVThumbTo(top, top > thumb->y());
+        return;
+    }
+    const int x = control->x() + Px(X);
+    const int positions = std::max(1, FieldCount() - 2);
+    const double free = layout_.HRightEnd() - layout_.HLeftEnd() - layout_.HThumbWidth(FieldCount());
+    const int step = std::max(1, PxX(free / positions));
+    while (std::abs(x - dragLastPx_) >= step) {
+        const bool right = x > dragLastPx_;
+        const int before = firstScrollFld_;
+        ScrollColumns(right);
+        PlaceHThumb();
+        dragLastPx_ += right ? step : -step;
+        if (firstScrollFld_ == before) {
+            dragLastPx_ = x;
+            break;
+        }
+    }
+}
+
+void MenuClass::MoveVThumbTo(int thumbTopPx, bool movingDown) {
+    MLabel* thumb = moFrm ? moFrm->Label3[2] : nullptr;
+    if (!thumb || count_ <= layout_.PageRows) return;
+    const int topEnd = PxY(layout_.VTopEnd());
+    const int bottomEnd = PxY(layout_.VBottomEnd());
+    const int top = std::clamp(thumbTopPx, topEnd, std::max(topEnd, bottomEnd - thumb->height()));
+    thumb->move(thumb->x(), top);
+    const qint32 n = DraggedRecord(count_, layout_.PageRows, top - topEnd, bottomEnd - topEnd - thumb->height(),
+                                   movingDown);
+    if (n == pager_.Ci) return;
+    // Down: the page ends just before record n; up: it starts at record n.
+    if (movingDown) pager_.FillWithBottomRecord(std::max<qint32>(0, n - 1));
+    else pager_.FillWithTopRecord(std::min<qint32>(n, count_ - 1));
+    DrawPromptRow(true);
+}
+
+void MenuClass::GetMenuProc_LABEL3_MouseUp(int Index, int Button, int Shift, double X, double Y) {
+    const bool vertical = dragging_ && dragVertical_;
+    dragging_ = false;
+    if (vertical && moFrm) PromptMoved();
+}
+
+void MenuClass::GetMenuProc_Button1_MouseUp(int Index, int Button, int Shift, double X, double Y) {
+    if (findForm_)
+        if (auto* box = findForm_->Text1[1]) box->setFocus();
+}
+
+bool MenuClass::PassEventToMenu(FormEvent& e) {
+    switch (e.EventCode) {
+    case ev::Text1KeyDown:
+        if (e.KeyCode >= 32) GetMenu_KeyDown(e.Index, e.KeyCode, e.Shift);
+        return true;
+    case ev::Text1Change: GetMenu_KeyChange(e.Index); return true;
+    case ev::Label1MouseDown:
+    case ev::Image1MouseDown: GetMenuProc_Label1_MouseDown(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Label1MouseMove:
+    case ev::Image1MouseMove: GetMenuProc_Label1_MouseMove(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Label2MouseDown:
+    case ev::Image3MouseDown: GetMenuProc_LABEL2_MouseDown(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Label2MouseUp:
+    case ev::Image3MouseUp: GetMenuProc_LABEL2_MouseUp(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Label3MouseDown: GetMenuProc_LABEL3_MouseDown(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Label3MouseMove: GetMenuProc_LABEL3_MouseMove(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Label3MouseUp: GetMenuProc_LABEL3_MouseUp(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::ButtonReleaseOutside: GetMenuProc_Button1_MouseUp(e.Index, e.Button, e.Shift, e.X, e.Y); return true;
+    case ev::Check1Click:
+        GetMenuProc_Label1_MouseDown(e.Index, e.Button, e.Shift, e.X, e.Y);
+        SetMenuCheckBoxValueForEVENT(e.Index);
+        MenuLastKey = 0;  // a tick toggles the done flag; it does not choose the row
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace mv

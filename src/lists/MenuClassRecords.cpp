@@ -1,0 +1,113 @@
+// The recordset side of MenuClass ("POPU", "POPU1"): where the recordset
+// stands, field values, the cached balance columns and the done flag of the
+// event list. The recordset is moved relatively from where it last stood, so
+// a page costs one short move per row whatever the size of the table.
+#include "lists/MenuClass.h"
+
+#include "forms/TForm.h"
+#include "lists/MenuCells.h"
+#include "storage/Database.h"
+#include "storage/TBLProc.h"
+
+namespace mv {
+
+namespace {
+
+// Reminder types whose timers run today: re-scheduled when an event's done flag changes.
+bool RemindsToday(int type) { return type == 1 || type == 2 || type == 4; }
+
+// Runs the reminder engine's scheduling for today again after a done flag
+// changed. The reminder engine is not part of the program yet; its
+// ScheduleReminders(today) is to be called from here once it exists.
+void RescheduleTodaysReminders() {}
+
+}  // namespace
+
+void MenuClass::SetPOPURecset(Recordset* rfRecset, const QString& rfIndexFldName) {
+    if (IsMenu()) return;
+    recset_ = rfRecset;
+    firstBookmark_.clear();
+    lastBookmark_.clear();
+    recsetPos_ = 0;
+    if (!recset_ || !recset_->IsOpen()) return;
+    if (!rfIndexFldName.trimmed().isEmpty()) recset_->SetIndex(rfIndexFldName.trimmed());
+    // A "POPU" list runs from the recordset's first record; a "POPU1" run is
+    // fixed later from where the owner puts the recordset.
+    if (!IsPopu1()) recset_->MoveFirst();
+}
+
+void MenuClass::SetPOPU1FirstLastBookMark() {
+    if (!IsPopu1() || count_ <= 0 || !recset_ || !recset_->IsOpen() || recset_->Bof() || recset_->Eof()) return;
+    firstBookmark_ = recset_->Bookmark();
+    if (recset_->RecordCount() == count_) recset_->MoveLast();
+    else recset_->Move(count_ - 1);
+    lastBookmark_ = recset_->Bookmark();
+    recset_->SetBookmark(firstBookmark_);
+    recsetPos_ = 0;
+}
+
+void MenuClass::RewindRecordset() {
+    recsetPos_ = 0;
+    if (!recset_ || !recset_->IsOpen()) return;
+    if (IsPopu1()) {
+        if (!firstBookmark_.isEmpty()) recset_->SetBookmark(firstBookmark_);
+    } else {
+        recset_->MoveFirst();
+    }
+}
+
+bool MenuClass::PositionRecordset(qint32 i) {
+    if (!recset_ || !recset_->IsOpen() || count_ <= 0) return false;
+    if (recset_->Bof() || recset_->Eof()) return false;
+    if (i < 1) {
+        RewindRecordset();
+    } else if (i != recsetPos_) {
+        recset_->Move(qint64(i) - recsetPos_);
+        recsetPos_ = i;
+        if (recset_->Eof()) {
+            // Past the end: the last record of the list.
+            if (IsPopu1() && !lastBookmark_.isEmpty()) recset_->SetBookmark(lastBookmark_);
+            else recset_->MoveLast();
+            recsetPos_ = count_ - 1;
+        } else if (recset_->Bof()) {
+            RewindRecordset();
+        }
+    }
+    return !recset_->Bof() && !recset_->Eof();
+}
+
+QVariant MenuClass::FieldHere(const QString& name) const {
+    return recset_ && recset_->IsOpen() ? recset_->Field(name) : QVariant();
+}
+
+double MenuClass::BalanceOf(qint32 i, const QString& name) {
+    const auto cached = balances_.find(i);
+    if (cached != balances_.end()) return cached->second;
+    if (!balanceDb_) return kZeroBalance;
+    const qint32 key = FieldHere("FLD1").toInt();
+    QString condition;
+    if (name == QLatin1String(kFnGroupBalance))
+        condition = QStringLiteral(" WHERE FLD2 IN (SELECT FLD1 From TBL4 WHERE FLD4=%1) AND ").arg(key) +
+                    DateRangeCondition("FLD4", balanceFrom_, balanceTo_);
+    else
+        condition = VoucherRangeCondition(key, balanceFrom_, balanceTo_);
+    double sum = SumField(balanceDb_, "TBL5", "FLD3", condition);
+    if (sum == 0) sum = kZeroBalance;  // known to be empty: never asked again
+    balances_[i] = sum;
+    return sum;
+}
+
+void MenuClass::SetMenuCheckBoxValueForEVENT(int rfIndex) {
+    if (IsMenu() || count_ <= 0 || !moFrm || !PositionRecordset(pager_.Ci)) return;
+    const QByteArray here = recset_->Bookmark();
+    const int type = FieldHere("FLD4").toInt();
+    const int done = FieldHere("FLD6").toInt() == 1 ? 0 : 1;
+    if (recset_->Edit()) {
+        if (!recset_->SetField("FLD6", done) || !recset_->Update()) recset_->CancelUpdate();
+    }
+    recset_->SetBookmark(here);
+    DrawPromptRow(true);
+    if (RemindsToday(type)) RescheduleTodaysReminders();
+}
+
+}  // namespace mv
