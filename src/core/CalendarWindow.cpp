@@ -1,0 +1,218 @@
+#include "core/CalendarWindow.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "core/MonthLayout.h"
+#include "forms/Clock.h"
+#include "forms/RunControlProc.h"
+#include "forms/TForm.h"
+
+namespace mv {
+
+namespace {
+
+std::unique_ptr<CalendarState>& State() {
+    static std::unique_ptr<CalendarState> state;
+    return state;
+}
+
+struct Place {
+    int index;
+    double left, top, width, height;
+};
+
+// Default places of the labels (design pixels): the default layout.
+constexpr Place kDefaultLabels[] = {
+    {obj::Month, 10, 10, 50, 16},     {obj::Year, 70, 10, 50, 16},     {obj::WeekDayName, 120, 70, 40, 16},
+    {obj::Sunday, 70, 150, 50, 16},   {obj::Today, 120, 90, 50, 16},   {obj::FirstDay, 70, 150, 50, 16},
+    {obj::Heading, 120, 20, 150, 16}, {obj::FootLine, 120, 40, 150, 16}, {obj::Time, 120, 60, 50, 16},
+};
+
+Place DefaultPlace(int index) {
+    // Monday to Saturday sit where Sunday does, days 2 to 31 where day 1 does.
+    const int model = index >= obj::Monday && index <= obj::Saturday ? obj::Sunday
+                      : index > obj::FirstDay && index <= obj::LastDay ? obj::FirstDay
+                                                                        : index;
+    for (const Place& p : kDefaultLabels)
+        if (p.index == model) return {index, p.left, p.top, p.width, p.height};
+    return {index, 0, 0, 0, 0};
+}
+
+const QString kDialogFont = QStringLiteral("MS SANS SERIF");
+
+void CreateObjectLabel(TForm& form, int index, const QString& caption) {
+    const Place p = DefaultPlace(index);
+    const ColourScheme& scheme = App().Scheme();
+    CreateControl(form, index, KindLabel1, p.left, p.top, p.width, p.height, caption, scheme.ForeColor,
+                  scheme.BackColor, kDialogFont, 8, 0, QString(), 0, 0);
+}
+
+}  // namespace
+
+CalendarState& Cal() {
+    if (!State()) State() = std::make_unique<CalendarState>();
+    return *State();
+}
+
+void ResetCalendarState() { State() = std::make_unique<CalendarState>(); }
+
+CalendarHooks& Hooks() {
+    static CalendarHooks hooks;
+    return hooks;
+}
+
+TForm* CalendarForm() { return qobject_cast<TForm*>(App().CalendarWindow.data()); }
+
+MLabel* CalendarLabel(int index) {
+    TForm* form = CalendarForm();
+    return form ? form->Label1[index] : nullptr;
+}
+
+MImage* CalendarImage(int index) {
+    TForm* form = CalendarForm();
+    return form ? form->Image1[index] : nullptr;
+}
+
+QWidget* CalendarControl(int index) {
+    if (index < 1 || index > obj::kLast) return nullptr;
+    return IsImageObject(index) ? static_cast<QWidget*>(CalendarImage(index)) : CalendarLabel(index);
+}
+
+MShape* HoverFrame() {
+    TForm* form = CalendarForm();
+    return form ? form->Shape1[1] : nullptr;
+}
+
+MLabel* DayStyleKeeper() {
+    TForm* form = CalendarForm();
+    return form ? form->Label2[1] : nullptr;
+}
+
+void BuildCalendarWindow() {
+    TForm* form = CalendarForm();
+    if (form) {
+        form->Unload();
+    } else {
+        form = new TForm();
+        App().CalendarWindow = form;
+    }
+    form->EnsureLoaded();
+    form->SetCrispText(true);
+
+    CreateControl(*form, 1, KindShape1, 1, 1, 1, 1, QString(), 0, Rgb(140, 0, 0), QString(), 2, 0, QString(), 0, 0);
+    CreateControl(*form, 2, KindShape1, 1, 1, 1, 1, QString(), 0, kWhite, QString(), 1, 0, QString(), 0, 0);
+    form->Shape1[1]->hide();
+    form->Shape1[2]->hide();
+    for (int i = 1; i <= 20; ++i) {
+        CreateControl(*form, i, KindLine1, 0, 0, 0, 0, QString(), 0, i <= 4 ? kWhite : Cal().Settings.GridBorderColor,
+                      QString(), 1, 0, QString(), 0, 0);
+        form->Line1[i]->hide();
+    }
+
+    const QDate shown = App().ShownDate;
+    CreateObjectLabel(*form, obj::Month, QLocale().monthName(shown.month(), QLocale::LongFormat));
+    CreateObjectLabel(*form, obj::Year, QString::number(shown.year()));
+    CreateObjectLabel(*form, obj::WeekDayName, QLocale().dayName(shown.dayOfWeek(), QLocale::ShortFormat));
+    SetMonthCaptions();
+    CreateControl(*form, 1, KindLabel2, 70, 150, 50, 14, QString(), kBlack, kWhite, kDialogFont, 8, 2, QString(), 0, 0);
+    form->Label2[1]->hide();
+    for (int i = obj::Saturday; i >= obj::Sunday; --i) CreateObjectLabel(*form, i, QString());
+    CreateObjectLabel(*form, obj::Today, QString());
+    for (int i = obj::FirstDay; i <= obj::LastDay; ++i) CreateObjectLabel(*form, i, QString());
+    CreateObjectLabel(*form, obj::Heading, QStringLiteral("Heading"));
+    CreateObjectLabel(*form, obj::FootLine, QStringLiteral("Footline"));
+    CreateObjectLabel(*form, obj::Time, ClockText(TheClock().Now().time()));
+    MLabel* clock = form->Label1[obj::Time];
+    clock->setFont(MakeFont(QStringLiteral("Tolvenmark-Digital"), ControlFontSize(12), QString()));
+    clock->SetAlignment(2);
+    clock->hide();
+
+    for (int i = obj::PrevMonth; i <= obj::Background4; ++i) {
+        const bool background = i >= obj::Background1;
+        CreateControl(*form, i, KindImage1, 50.0 * i - 1950, 5, 50, 20, QString(), 0, 0, QString(), 0, 0, QString(), 0,
+                      background ? 1 : 0);
+        MImage* image = form->Image1[i];
+        image->SetStretch(background);
+        image->hide();
+    }
+
+    form->Label1[obj::FootLine]->lower();
+    form->Label1[obj::Time]->raise();
+    form->Image1[obj::PrevMonth]->raise();
+    form->Image1[obj::NextMonth]->raise();
+
+    FillObjectTable();
+    LayoutMonth();
+
+    PlaceForm(*form, 50, 20, 540, 380);
+    form->SetBackColor(kSilver);
+    App().ColorSchemes[static_cast<size_t>(App().CurrentScheme & 15)].BackColor = kSilver;
+}
+
+void FillObjectTable() {
+    TForm* form = CalendarForm();
+    if (!form) return;
+    const auto& s = App().Screen;
+    auto& objects = Cal().Objects;
+    for (int i = 1; i <= obj::kLast; ++i) objects[static_cast<size_t>(i)].Control = CalendarControl(i);
+    for (int i : kStoredObjects) {
+        CalendarObject& entry = objects[static_cast<size_t>(i)];
+        form->Shape3.Unload(i);
+        entry.SelectionFrame = nullptr;
+        QWidget* control = entry.Control;
+        if (!control) continue;
+        const QRect r = control->geometry();
+        CreateControl(*form, i, KindShape3, r.x() / s.ScaleX, r.y() / s.ScaleY, r.width() / s.ScaleX,
+                      r.height() / s.ScaleY, QString(), 0, kBlack, QString(), 1, 0, QString(), 0, 0);
+        MShape* frame = form->Shape3[i];
+        if (!frame) continue;
+        frame->SetBorderStyle(MShape::Dotted);
+        frame->raise();
+        frame->hide();
+        entry.SelectionFrame = frame;
+    }
+}
+
+void SetMonthCaptions() {
+    const QDate shown = App().ShownDate;
+    if (MLabel* month = CalendarLabel(obj::Month)) month->SetCaption(MonthCaption(shown, Cal().Settings.CombineMonthYear == 1));
+    if (MLabel* year = CalendarLabel(obj::Year); year && shown.isValid()) year->SetCaption(QString::number(shown.year()));
+}
+
+void DrawBorder() {
+    TForm* form = CalendarForm();
+    if (!form) return;
+    const int w = form->width(), h = form->height();
+    const QLine lines[] = {{1, 1, 1, h - 1}, {1, 1, w - 1, 1}, {w - 2, 1, w - 2, h - 1}, {1, h - 2, w - 1, h - 2}};
+    for (int i = 1; i <= 4; ++i) {
+        MLine* line = form->Line1[i];
+        if (!line) continue;
+        if (Cal().Settings.TemplateBorder == 1) {
+            const QLine& l = lines[i - 1];
+            line->SetPoints(l.x1(), l.y1(), l.x2(), l.y2());
+            line->show();
+        } else {
+            line->hide();
+        }
+    }
+}
+
+void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont) {
+    target.SetBackStyle(source.BackStyle());
+    target.SetAlignment(source.Alignment());
+    target.SetForeColor(source.ForeColor());
+    target.SetBackColor(source.BackColor());
+    QFont font = target.font();
+    const QFont& from = source.font();
+    font.setBold(from.bold());
+    font.setUnderline(from.underline());
+    font.setItalic(from.italic());
+    if (withFont) {
+        font.setFamily(from.family());
+        font.setPointSizeF(from.pointSizeF());
+    }
+    target.setFont(font);
+}
+
+}  // namespace mv

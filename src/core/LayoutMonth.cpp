@@ -1,0 +1,158 @@
+// The month on the calendar window: headings, day cells, today and the grid,
+// placed by the arithmetic of MonthLayout.h.
+#include <QLocale>
+#include <cmath>
+
+#include "core/CalendarWindow.h"
+#include "core/MonthLayout.h"
+#include "forms/Clock.h"
+#include "forms/TForm.h"
+
+namespace mv {
+
+namespace {
+
+int ScreenX(double design) { return static_cast<int>(std::lround(design * App().Screen.ScaleX)); }
+int ScreenY(double design) { return static_cast<int>(std::lround(design * App().Screen.ScaleY)); }
+
+void PlaceLabel(MLabel& label, const QPointF& design, int width, int height) {
+    label.setGeometry(ScreenX(design.x()), ScreenY(design.y()), width, height);
+}
+
+// The look a heading or day takes from its model, without the alignment.
+void CopyLook(MLabel& target, const MLabel& model) {
+    const int alignment = target.Alignment();
+    CopyLabelStyle(target, model, true);
+    target.SetAlignment(alignment);
+    target.SetBorderStyle(model.BorderStyle());
+}
+
+bool Visible(const QWidget* w) { return w && !w->isHidden(); }
+
+}  // namespace
+
+void LayoutMonth() {
+    TForm* form = CalendarForm();
+    if (!form) return;
+    CalendarState& cal = Cal();
+    const TemplateSettings& settings = cal.Settings;
+    const auto& screen = App().Screen;
+    auto label = [form](int i) { return form->Label1[i]; };
+    for (int i = obj::Sunday; i <= obj::LastDay; ++i)
+        if (!label(i)) return;
+
+    cal.LastDayCell = 0;
+    const bool sundayShown = Visible(label(obj::Sunday));
+    const bool saturdayShown = Visible(label(obj::Saturday));
+    const bool todayShown = Visible(label(obj::Today));
+    for (int i = obj::Sunday; i <= obj::LastDay; ++i) label(i)->hide();
+
+    MLabel& sunday = *label(obj::Sunday);
+    MLabel& saturday = *label(obj::Saturday);
+    const bool vertical = settings.ArrangeWeekDays == 1;
+    const int w = sunday.width(), h = sunday.height();
+    const GridSteps steps = StepsFromSunday(w, h, screen.ScaleX, screen.ScaleY, vertical);
+    cal.StepAlong = steps.Along;
+    cal.StepAcross = steps.Across;
+
+    const QDate shown = App().ShownDate;
+    const QDate today = TheClock().Today();
+    MonthLayoutInput in;
+    in.Year = shown.year();
+    in.Month = shown.month();
+    in.Sunday = QPointF(sunday.x() / screen.ScaleX, sunday.y() / screen.ScaleY);
+    in.Steps = steps;
+    in.Vertical = vertical;
+    const MonthLayoutResult layout = ComputeMonthLayout(in);
+
+    // Week-day headings, Sunday first, abbreviated in the user's language.
+    const QLocale locale;
+    for (int i = obj::Sunday; i <= obj::Saturday; ++i) {
+        MLabel& heading = *label(i);
+        const int qtDay = i == obj::Sunday ? 7 : i - obj::Sunday;  // Qt counts Monday 1 .. Sunday 7
+        heading.SetCaption(locale.dayName(qtDay, QLocale::ShortFormat));
+        PlaceLabel(heading, layout.Headings[static_cast<size_t>(i - obj::Sunday)], i == obj::Sunday ? w : w + 1, h);
+        if (i > obj::Sunday && i < obj::Saturday) {
+            CopyLabelStyle(heading, saturday, true);
+            heading.SetBorderStyle(saturday.BorderStyle());
+        }
+    }
+
+    const bool currentMonth = shown.year() == today.year() && shown.month() == today.month();
+    MLabel& dayOne = *label(obj::FirstDay);
+    if (MLabel* keeper = DayStyleKeeper()) CopyLabelStyle(dayOne, *keeper, false);
+    MLabel& todayLabel = *label(obj::Today);
+    int todayCell = 0;
+    for (int day = 1; day <= 31; ++day) {
+        const int index = DayCell(day);
+        MLabel& cell = *label(index);
+        const size_t k = static_cast<size_t>(day - 1);
+        cell.SetCaption(day <= layout.DaysInMonth ? QString::number(day) : QString());
+        PlaceLabel(cell, layout.Cells[k], w + 1, h + 1);
+        if (day > 1) CopyLook(cell, dayOne);
+        if (day > 1 && layout.InSundayLine[k] && settings.UpdateDays == 1) CopyLabelStyle(cell, sunday, false);
+        else cell.SetAlignment(saturday.Alignment());
+        if (day == today.day() && sundayShown && currentMonth) {
+            todayLabel.setGeometry(cell.geometry());
+            todayLabel.SetCaption(QString::number(day));
+            if (settings.ShowGrid == 1 && todayLabel.Alignment() == 0)
+                todayLabel.setGeometry(todayLabel.x() + 1, todayLabel.y(), todayLabel.width() - 1, todayLabel.height());
+            todayLabel.SetAlignment(saturday.Alignment());
+            todayCell = index;
+        }
+    }
+    cal.LastDayCell = layout.LastDayCell;
+
+    for (int i = obj::Sunday; i <= obj::LastDay; ++i) label(i)->show();
+    for (int i = cal.LastDayCell + 1; i <= obj::LastDay; ++i) label(i)->hide();
+    if (!sundayShown) sunday.hide();
+    if (!saturdayShown) saturday.hide();
+    if (!todayShown) todayLabel.hide();
+    if (!saturdayShown)
+        for (int i = obj::Monday; i <= obj::Friday; ++i) label(i)->hide();
+    if (!sundayShown)
+        for (int i = obj::FirstDay; i <= obj::LastDay; ++i) label(i)->hide();
+
+    if (layout.InSundayLine[0] && settings.UpdateDays == 1) CopyLabelStyle(dayOne, sunday, false);
+
+    if (todayCell) label(todayCell)->hide();
+    if (!sundayShown || currentMonth) {
+        todayLabel.show();
+        todayLabel.SetCaption(QString::number(today.day()));
+        const QDate named(shown.year(), shown.month(), today.day());
+        if (MLabel* weekDay = form->Label1[obj::WeekDayName]; weekDay && named.isValid())
+            weekDay->SetCaption(locale.dayName(named.dayOfWeek(), settings.ShortWeekDayName == 1 ? QLocale::ShortFormat
+                                                                                             : QLocale::LongFormat));
+    } else {
+        todayLabel.hide();
+    }
+    DrawGrid();
+}
+
+void DrawGrid() {
+    TForm* form = CalendarForm();
+    if (!form) return;
+    const CalendarState& cal = Cal();
+    if (Visible(form->Line1[5]))
+        for (int i = 5; i <= 20; ++i)
+            if (MLine* line = form->Line1[i]) line->hide();
+    if (cal.Settings.ShowGrid == 0 || cal.LastDayCell < 30 || cal.LastDayCell > 42) return;
+    MLabel* sunday = form->Label1[obj::Sunday];
+    MLabel* saturday = form->Label1[obj::Saturday];
+    MLabel* lastDay = form->Label1[cal.LastDayCell];
+    if (!sunday || !saturday || !lastDay) return;
+    const GridLines lines = ComputeGridLines(sunday->geometry(), saturday->geometry(), lastDay->geometry(),
+                                             cal.Settings.ArrangeWeekDays == 1);
+    auto draw = [&](int index, const GridLine& l) {
+        MLine* line = form->Line1[index];
+        if (!line) return;
+        line->SetPoints(l.From.x(), l.From.y(), l.To.x(), l.To.y());
+        line->SetColor(cal.Settings.GridBorderColor);
+        line->show();
+        line->raise();
+    };
+    for (size_t i = 0; i < lines.Horizontal.size(); ++i) draw(5 + static_cast<int>(i), lines.Horizontal[i]);
+    for (size_t i = 0; i < lines.Vertical.size(); ++i) draw(13 + static_cast<int>(i), lines.Vertical[i]);
+}
+
+}  // namespace mv

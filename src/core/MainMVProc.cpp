@@ -1,0 +1,104 @@
+#include "core/MainMVProc.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "core/CalendarEvent.h"
+#include "core/CalendarWindow.h"
+#include "core/DataFolder.h"
+#include "core/Password.h"
+#include "core/StorageDialogs.h"
+#include "core/TemplateChoice.h"
+#include "forms/Clock.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/StdProc.h"
+#include "forms/TForm.h"
+#include "storage/Database.h"
+#include "storage/SettingsRecord.h"
+#include "templates/TemplateProc.h"
+
+namespace mv {
+
+namespace {
+
+// The reminder engine's check of today's start-up reminders belongs here,
+// before any calendar window exists; it is called once that engine is built.
+void RunStartupReminderCheck(const QDate& today, int startUp) {
+    (void)today;
+    (void)startUp;
+}
+
+}  // namespace
+
+TForm& TimerForm() {
+    static QPointer<TForm> form;
+    if (!form) form = new TForm(TForm::Kind::Timers);
+    return *form;
+}
+
+void StartClockTimer() {
+    TForm& timers = TimerForm();
+    if (!timers.Timer2.Exists(1))
+        CreateControl(timers, 1, KindTimer2, 0, 0, 0, 0, QString(), 0, 0, QString(), 0, 0, QString(), 0, 0);
+    if (QTimer* clock = timers.Timer2[1]) {
+        clock->setInterval(1000);
+        clock->start();
+    }
+}
+
+void Main(const QString& dataDir) {
+    TheClock().Wait(2000);
+    InitScreenMetrics();
+
+    AppState& app = App();
+    app.RegionRetries = 0;
+    app.CurrentScheme = 0;
+    app.ColorSchemes = {};
+    ResetCalendarState();
+    app.ColorSchemes[0] = {kSilver, 1, kBlack};
+    app.ColorSchemes[1] = {Rgb(250, 210, 172), 1, kBlack};
+    Cal().Settings.ArrangeWeekDays = 0;
+
+    app.ProgramFolder = ResolveProgramFolder(dataDir);
+    if (!app.storageUi) app.storageUi = MakeStorageDialogs();
+    SeedNewDataFolder(app.ProgramFolder, ShippedAssetsFolder());
+    // The organiser database: created empty when missing; one that cannot be
+    // read is left as it is and the user is told at once, not at the first list.
+    OpenDatabaseFile(ProgramFile(kEventFile), true);
+    app.ShownDate = TheClock().Today();
+
+    RunStartupReminderCheck(app.ShownDate, 1);
+
+    LoadTemplates();
+    LoadSettings();
+    MigrateLegacyPassword();
+
+    app.CurrentTemplateIndex = FindTemplateIndex(app.TemplateLines, app.CurrentTemplateName);
+    // With no template at all there is nothing to draw from: the default
+    // layout stays.
+    if (app.RandomTemplate == 1 && app.CurrentTemplateIndex >= 0)
+        app.CurrentTemplateIndex = ChooseRandomTemplate(static_cast<int>(app.TemplateLines.size()) - 1,
+                                                        TheClock().Now().time().second(), ReseededDraw);
+
+    InstallCalendarHandlers();
+    BuildCalendarWindow();
+    if (app.CurrentTemplateIndex == -1) {
+        app.CurrentTemplateName.clear();
+        ShowCalendar();
+    } else {
+        ApplyTemplate();
+    }
+    InstallMessageHook();
+}
+
+void EndProgram() {
+    RemoveMessageHook();
+    if (Hooks().CloseMainMenu) Hooks().CloseMainMenu();
+    for (TForm* form : AllForms()) form->Unload();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!qobject_cast<TForm*>(window)) window->close();
+    QCoreApplication::quit();
+}
+
+}  // namespace mv

@@ -1,0 +1,29 @@
+#pragma once
+// The start and the end of the program. Main runs the start-up sequence:
+// the wait, the screen metrics, the colour schemes, the data folder, today,
+// the templates and the settings, the choice of the current template, and
+// the calendar window with that template. EndProgram unloads every window.
+// Also the never-shown timer form TForm4, whose Timer2 element 1 is the
+// calendar clock. Called by main() and by the main menu's "Exit".
+
+#include <QString>
+
+namespace mv {
+
+class TForm;
+
+// The start-up sequence. `dataDir` (the --data-dir option) overrides where
+// the data files live; see ResolveProgramFolder.
+void Main(const QString& dataDir = QString());
+// Removes the message hook, closes the main menu, unloads every window and
+// ends the event loop.
+void EndProgram();
+
+// TForm4: holds the timer arrays Timer1 (reminders), Timer2 (the clock) and
+// Timer3 (unused). Built on first use.
+TForm& TimerForm();
+// Timer2 element 1: created when missing, enabled with 1000 ms. Once
+// created it runs until the program ends.
+void StartClockTimer();
+
+}  // namespace mv

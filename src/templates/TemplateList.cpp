@@ -1,0 +1,253 @@
+// The template list window: a list of the template names (dialog 18) with a
+// button bar under it (dialog 17), placed by the mouse pointer. Enter or a
+// click chooses the template, Shift, Ctrl or Alt with D deletes it, the
+// wheel pages; "Purge Data" squeezes deleted templates out of the file.
+#include <QCursor>
+#include <QPointer>
+
+#include "core/CalendarWindow.h"
+#include "core/TemplateChoice.h"
+#include "forms/Colours.h"
+#include "forms/DialogNumbers.h"
+#include "forms/EventCodes.h"
+#include "forms/KeyCodes.h"
+#include "forms/PictureButton.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/StdProc.h"
+#include "forms/StdProc1.h"
+#include "forms/TForm.h"
+#include "lists/MenuClass.h"
+#include "storage/MurvaneDBProc.h"
+#include "storage/SettingsRecord.h"
+#include "templates/TemplateProc.h"
+#include "templates/TemplateRecord.h"
+
+namespace mv {
+
+namespace {
+
+constexpr Colour kButtonColour = Rgb(140, 166, 107);
+constexpr int kListWidth = 150;
+constexpr int kListHeight = 220;
+constexpr int kBarWidth = 148;
+constexpr int kBarHeight = 25;
+enum BarButton : int { ChooseButton = 1, DeleteButton = 2, PurgeButton = 3, CloseButton = 4 };
+
+struct TemplateListState {
+    MenuClass list;
+    QPointer<TForm> bar;
+    QPointF place;  // the list's left and top, design pixels
+};
+
+TemplateListState& State() {
+    static auto* state = new TemplateListState();  // lives as long as the program
+    return *state;
+}
+
+TForm& Bar() {
+    TemplateListState& s = State();
+    if (!s.bar) s.bar = new TForm();
+    return *s.bar;
+}
+
+}  // namespace
+
+QPointF TemplateListPlace(const QPoint& pointer) {
+    const ScreenMetrics& m = App().Screen;
+    double x = pointer.x();
+    if (x + 100 * m.ScaleX > 640 * m.ScaleX) x -= 110 * m.ScaleX;
+    double left = x / m.ScaleX;
+    if (left + kBarWidth >= 640) left = 490;
+    if (left <= 10) left = 10;
+    double top = pointer.y() / m.ScaleY - 70;
+    if (top < 20) top = 20;
+    return {left, top};
+}
+
+MenuClass& TemplateListMenu() { return State().list; }
+TForm* TemplateListBar() { return State().bar; }
+
+namespace {
+
+void BuildBar() {
+    TForm& bar = Bar();
+    bar.Unload();
+    bar.EnsureLoaded();
+    bar.Tag = QString::number(dlg::TemplateList);
+    const ColourScheme& scheme = App().ColorSchemes[1];
+    struct Button {
+        int index;
+        double left, width;
+        const char* caption;
+    };
+    for (const Button b : {Button{PurgeButton, 10, 70, "Purge Data"}, Button{CloseButton, 80, 60, "Close"}}) {
+        CreateControl(bar, b.index, KindMVButPicture1, b.left, 5, b.width, 16, QString::fromLatin1(b.caption),
+                      scheme.ForeColor, kButtonColour, QStringLiteral("MS SANS SERIF"), 8, 2, QString(), 0, 0);
+        DrawPictureButton(bar.MVButPicture1[b.index], kButtonColour, QStringLiteral("UP"), scheme.ButtonStyle, 1,
+                          b.index, bar, 0, 0, 0);
+    }
+    bar.SetBackColor(scheme.BackColor);
+    PlaceForm(bar, 0, 0, kBarWidth, kBarHeight);
+    bar.show();
+}
+
+void BuildList() {
+    TemplateListState& s = State();
+    AppState& app = App();
+    ListColours colours;
+    DeriveListColours(app.ColorSchemes[1], colours);
+    QStringList names;
+    for (const QString& line : app.TemplateLines) names << TemplateField(line, tf::Name);
+
+    MenuClass& list = s.list;
+    list.UnLoadMenuClass();
+    MenuCommonData common;
+    common.rfMenuOrPopu = QStringLiteral("MENU");
+    common.rfTotHorFld = 1;
+    common.rfTRec = static_cast<qint32>(names.size()) - 1;
+    common.rfTotHiddenFld = 0;
+    common.rfMenuForeColor = colours.Fore;
+    common.rfMenuBackColor = colours.Base;
+    common.rfFldForeColor = colours.HighlightFore;
+    common.rfFldBackColor = colours.Highlight;
+    common.rfPromptForeColor = colours.PromptFore;
+    common.rfPromptBackColor = colours.PromptBack;
+    common.rfMenuFontName = QStringLiteral("MS SANS SERIF");
+    common.rfMenuFontSize = 8;
+    common.rfFldFontName = QStringLiteral("ARIAL");
+    common.rfFldFontSize = 8;
+    common.rfMenuTextBUI = QStringLiteral("1");
+    common.rfFldBUI = QStringLiteral("1");
+    common.rfVertiRowGap = 2;
+    list.SetMenuCommonData(common);
+    list.SetMenuFldData(0, 130, QStringLiteral("List of Template"), 0, QStringLiteral("STRING"), QStringLiteral("NAME"),
+                        0, 0, QStringLiteral("MS SANS SERIF"), 8, colours.Fore, colours.Base, QStringLiteral("1"));
+    list.SetMenuFldRowData(names);
+
+    GetMenuArgs args;
+    args.rfProcName = QString::number(dlg::TemplateListList);
+    args.rfMenuLeft = s.place.x();
+    args.rfMenuTop = s.place.y();
+    args.rfMenuWidth = kListWidth;
+    args.rfMenuHeight = kListHeight;
+    args.rfWantBorderYN = 1;
+    args.rfShowFldOrTitleYN = 1;
+    args.rfMenuBorderColor = colours.Shade;
+    args.rfScrollBarColor = Rgb(222, 222, 222);
+    args.rfScrollBarSize = 20;
+    args.rfDefSearchStr = app.CurrentTemplateName.trimmed();
+    args.rfSearchInFldNo = 0;
+    args.rfCurSubMenuLevel = 1;
+    args.rfPromptIconDataType = QStringLiteral("NONE");
+    list.GetMenu(args);
+    // Every other window is disabled while the list is open; not the list itself.
+    if (list.moFrm) list.moFrm->setEnabled(true);
+    if (TForm* find = list.FindBoxForm()) find->setEnabled(true);
+    list.ShowMenuFormONTOP();
+}
+
+void ChooseTemplate() {
+    const qint32 row = State().list.GetMenuLastCi();
+    CloseTemplateList();
+    // An empty list has no row to choose: the calendar keeps its look.
+    const QStringList& lines = App().TemplateLines;
+    if (lines.isEmpty() || lines[0].trimmed().isEmpty() || row < 0 || row >= lines.size()) return;
+    App().CurrentTemplateIndex = row;
+    ApplyTemplate();
+    SaveSettings();
+}
+
+void DeleteHighlightedTemplate() {
+    TemplateListState& s = State();
+    const qint32 row = s.list.GetMenuLastCi();
+    if (DeleteTemplate(row) != 1) return;
+    BuildList();
+    if (row > 0) s.list.ShowMenuPopuRecordOnFound(row);
+}
+
+void PurgeTemplates() {
+    PurgeLineFile(ProgramFile(kTemplateFile), QStringLiteral("DV"), 200);
+    AppState& app = App();
+    LoadTemplates();
+    // Every offset and, for templates added since the start, every place in
+    // the list has changed: find the current template again by its name.
+    const int found = FindTemplateIndex(app.TemplateLines, app.CurrentTemplateName);
+    const bool same = found >= 0 && !app.CurrentTemplateName.trimmed().isEmpty() &&
+                      TemplateField(app.TemplateLines[found], tf::Name).trimmed().compare(
+                          app.CurrentTemplateName.trimmed(), Qt::CaseInsensitive) == 0;
+    app.CurrentTemplateIndex = same ? found : -1;
+}
+
+}  // namespace
+
+void ShowTemplateList() {
+    RegisterDialog(dlg::TemplateList, TemplateBarEvent);
+    RegisterDialog(dlg::TemplateListList, TemplateListEvent);
+    CloseTemplateList();
+    BuildBar();
+    DisableOtherForms(Bar());
+    TemplateListState& s = State();
+    s.place = TemplateListPlace(QCursor::pos());
+    BuildList();
+    PlaceForm(Bar(), s.place.x(), s.place.y() + kListHeight, kBarWidth, kBarHeight);
+    Bar().raise();
+}
+
+void CloseTemplateList() {
+    EnableAllForms();
+    TemplateListState& s = State();
+    s.list.UnLoadMenuClass();
+    if (s.bar) s.bar->Unload();
+}
+
+void TemplateListEvent(TForm&, FormEvent& e) {
+    MenuClass& list = State().list;
+    if (e.EventCode == ev::Text1KeyDown) {
+        if (e.Shift != 0) {
+            if (e.KeyCode == 'D') DeleteHighlightedTemplate();
+            return;
+        }
+        if (e.Origin == ev::kWheelOrigin) {
+            if (e.KeyCode == key::Up) e.KeyCode = list.ChkPromptAtTOP() ? key::Up : key::Prior;
+            else if (e.KeyCode == key::Down) e.KeyCode = list.ChkPromptAtBOT() ? key::Down : key::Next;
+        }
+        if (e.KeyCode >= 32) list.GetMenu_KeyDown(e.Index, e.KeyCode, e.Shift);
+        else if (e.KeyCode == key::Return) ChooseTemplate();
+        else if (e.KeyCode == key::Escape) CloseTemplateList();
+        return;
+    }
+    // Everything else is the list's own business; a press on a row also chooses it.
+    const bool press = e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown;
+    list.PassEventToMenu(e);
+    if (press) ChooseTemplate();
+}
+
+void TemplateBarEvent(TForm& form, FormEvent& e) {
+    const ColourScheme& scheme = App().ColorSchemes[1];
+    switch (e.EventCode) {
+    case ev::Text1KeyDown:
+        TemplateListEvent(form, e);
+        break;
+    case ev::MVButPicture1MouseDown:
+    case ev::MVButPicture1MouseUp: {
+        const bool down = e.EventCode == ev::MVButPicture1MouseDown;
+        DrawPictureButton(form.MVButPicture1[e.Index], kButtonColour, down ? QStringLiteral("DOWN") : QStringLiteral("UP"),
+                          scheme.ButtonStyle, down ? 0 : 1, e.Index, form, 0, 0, 0);
+        break;
+    }
+    case ev::MVButPicture1Click:
+        switch (e.Index) {
+        case ChooseButton: ChooseTemplate(); break;
+        case DeleteButton: DeleteHighlightedTemplate(); break;
+        case PurgeButton: PurgeTemplates(); break;
+        case CloseButton: CloseTemplateList(); break;
+        default: break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace mv

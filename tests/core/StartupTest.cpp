@@ -1,0 +1,217 @@
+// Start-up: the settings record, the choice of the current template (by
+// name or at random), the default layout without templates, the first start
+// in a new data folder, and the end of the program.
+#include <QDirIterator>
+
+#include "core/CalendarFixture.h"
+#include "core/DataFolder.h"
+#include "core/MainMVProc.h"
+#include "core/TemplateChoice.h"
+#include "forms/Router.h"
+#include "storage/TBLProc.h"
+
+using namespace mv;
+using mvtest::CalendarFixture;
+
+namespace {
+
+QString Located(const QString& name) { return MakeLocatedLine(1, 300, name + QChar(127) + QString(250, 'x')); }
+
+}  // namespace
+
+TEST(TemplateChoice, NameMatchesWithoutRegardToCaseAndBlanks) {
+    const QStringList lines{Located("Autumn Leaves"), Located("Classic Grid"), Located("Week Column")};
+    EXPECT_EQ(FindTemplateIndex(lines, "  classic GRID "), 1);
+    EXPECT_EQ(FindTemplateIndex(lines, "Gone"), 0);  // a name no longer there: the first template
+    EXPECT_EQ(FindTemplateIndex({QString()}, "Classic Grid"), -1);
+    EXPECT_EQ(FindTemplateIndex({QString()}, ""), -1);
+}
+
+TEST(TemplateChoice, SecondsGiveTheNumberOfExtraDraws) {
+    struct Case {
+        int seconds, draws;
+    };
+    // 3 / 4 = 0.75 rounds to 1; 10 / 4 = 2.5 rounds to the even 2; 59 / 4 = 14.75.
+    for (const Case c : {Case{0, 1}, Case{3, 2}, Case{10, 3}, Case{6, 3}, Case{59, 16}}) {
+        int calls = 0;
+        ChooseRandomTemplate(2, c.seconds, [&] { ++calls; return 0.5; });
+        EXPECT_EQ(calls, c.draws) << c.seconds << " seconds";
+    }
+}
+
+TEST(TemplateChoice, DrawMultipliesByTheHighestIndex) {
+    // Templates A, B, C: highest index 2, so r < 1 never reaches C.
+    for (double r : {0.0, 0.49, 0.5, 0.999999}) EXPECT_LT(ChooseRandomTemplate(2, 30, [=] { return r; }), 2) << r;
+    EXPECT_EQ(ChooseRandomTemplate(2, 30, [] { return 0.75; }), 1);
+    EXPECT_EQ(ChooseRandomTemplate(0, 30, [] { return 0.99; }), 0);  // one template: always it
+    EXPECT_EQ(ChooseRandomTemplate(2, 30, [] { return -0.3; }), 1);  // out of range becomes 1
+    // The result is the last draw's.
+    std::vector<double> draws{0.9, 0.1};
+    size_t next = 0;
+    EXPECT_EQ(ChooseRandomTemplate(2, 3, [&] { return draws[next++]; }), 0);
+}
+
+class StartupTest : public CalendarFixture {
+protected:
+    void WriteSettings(const QStringList& fields) {
+        QFile f(dataDir() + "Settings.mvf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QString line;
+        for (const QString& field : fields) line += field + QChar(127);
+        ASSERT_TRUE(AppendLine(dataDir() + "Settings.mvf", line, "DV"));
+    }
+    void WriteThreeTemplates() {
+        WriteTemplates({Fields(GridJson("Cedar")), Fields(GridJson("Aspen")), Fields(GridJson("Birch"))});
+    }
+};
+
+TEST_F(StartupTest, WaitsTwoSecondsThroughTheClockFirst) {
+    const qint64 before = clock().TickCount();
+    Main(dataDir());
+    EXPECT_GE(clock().TickCount() - before, 2000);
+    EXPECT_EQ(App().ShownDate, QDate(2026, 1, 15));
+    EXPECT_EQ(App().Screen.ScaleX, 3);
+    EXPECT_EQ(App().ColorSchemes[1].BackColor, Rgb(250, 210, 172));
+    EXPECT_EQ(App().ColorSchemes[0].BackColor, kSilver);
+    EXPECT_TRUE(MessageHookInstalled());
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, WithoutTemplatesTheDefaultLayoutIsShown) {
+    WriteSettings({"Somewhere", "", "5", "0", "0", "", "0"});
+    Main(dataDir());
+    EXPECT_EQ(App().CurrentTemplateIndex, -1);
+    EXPECT_EQ(App().CurrentTemplateName, "");
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().Tag, "1");
+    EXPECT_EQ(Window().geometry(), QRect(150, 45, 1620, 855));  // (50, 20) 540 x 380
+    EXPECT_EQ(Label(obj::Month).Caption(), "January");
+    EXPECT_EQ(Label(obj::Heading).Caption(), "Heading");
+    EXPECT_TRUE(Shown(obj::Sunday));
+    EXPECT_EQ(Label(obj::Sunday).pos(), QPoint(210, 338));  // (70, 150)
+    EXPECT_FALSE(Shown(obj::Time));
+    EXPECT_FALSE(Window().mask().isEmpty());
+    mvtest::SaveScreenshot(&Window(), "calendar-default-layout");
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, SettingsLineWithFiveFieldsLeavesTheRestAtDefaults) {
+    WriteThreeTemplates();
+    WriteSettings({" birch ", "", "12", "1", "0"});
+    Main(dataDir());
+    EXPECT_EQ(App().RemindAfterMinutes, 12);
+    EXPECT_EQ(App().CalendarLocked, 1);
+    EXPECT_EQ(App().BackupFolder, "");
+    EXPECT_EQ(App().AlwaysOnTop, 0);
+    // " birch " names "Birch", third in the file but second after the sort.
+    EXPECT_EQ(App().CurrentTemplateIndex, 1);
+    EXPECT_EQ(App().CurrentTemplateName, "Birch");
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, NonNumericLockFieldReadsAsUnlocked) {
+    WriteSettings({"", "", "5", "yes", "0", "/backups", "1"});
+    Main(dataDir());
+    EXPECT_EQ(App().CalendarLocked, 0);
+    EXPECT_EQ(App().BackupFolder, "/backups");
+    EXPECT_EQ(App().AlwaysOnTop, 1);
+    EXPECT_TRUE(Window().Topmost());
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, UnknownNameSelectsTheFirstTemplate) {
+    WriteThreeTemplates();
+    WriteSettings({"Oak", "", "5", "0", "0", "", "0"});
+    Main(dataDir());
+    EXPECT_EQ(App().CurrentTemplateIndex, 0);
+    EXPECT_EQ(App().CurrentTemplateName, "Aspen");
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, RandomChoiceNeverPicksTheLastTemplate) {
+    WriteThreeTemplates();
+    WriteSettings({"Aspen", "", "5", "0", "1", "", "0"});
+    std::set<int> chosen;
+    for (int second = 0; second < 60; ++second) {
+        for (int ms : {0, 137, 598}) {
+            clock().Set(QDateTime(QDate(2026, 1, 15), QTime(10, 0, second, ms)).addMSecs(-2000));
+            Main(dataDir());
+            chosen.insert(App().CurrentTemplateIndex);
+        }
+    }
+    EXPECT_EQ(chosen, (std::set<int>{0, 1}));  // Cedar, last after the sort, never
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, RandomChoiceWithOneTemplateIsThatTemplate) {
+    WriteTemplates({Fields(GridJson("Only"))});
+    WriteSettings({"", "", "5", "0", "1", "", "0"});
+    for (int second : {3, 10, 41}) {
+        clock().Set(QDateTime(QDate(2026, 1, 15), QTime(0, 0, second)).addMSecs(-2000));
+        Main(dataDir());
+        EXPECT_EQ(App().CurrentTemplateIndex, 0);
+        EXPECT_EQ(App().CurrentTemplateName, "Only");
+    }
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, RandomChoiceWithoutTemplatesKeepsTheDefaultLayout) {
+    WriteSettings({"", "", "5", "0", "1", "", "0"});
+    Main(dataDir());
+    EXPECT_EQ(App().CurrentTemplateIndex, -1);
+    EXPECT_TRUE(Shown(obj::Sunday));
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, ClockTemplateStartsTheClockTimer) {
+    WriteTemplates({Fields(GridJson("Clock").replace(R"("labels": {)",
+                                                      R"("labels": { "51": {"rect": [20, 160, 80, 16], "size": 12},)"))});
+    Main(dataDir());
+    ASSERT_TRUE(TimerForm().Timer2.Exists(1));
+    EXPECT_TRUE(TimerForm().Timer2[1]->isActive());
+    EXPECT_EQ(TimerForm().Timer2[1]->interval(), 1000);
+    EXPECT_EQ(Label(obj::Time).Caption(), "10:0 AM");
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, FirstStartSeedsANewDataFolder) {
+    const QString fresh = dataDir() + "fresh/";
+    Main(fresh);
+    EXPECT_EQ(App().ProgramFolder, fresh);
+    EXPECT_TRUE(QFile::exists(fresh + "Tmplt.mvf"));
+    EXPECT_TRUE(QFile::exists(fresh + "MurvaneHELP.html"));
+    EXPECT_TRUE(CanOpenDatabase());  // the organiser database, empty
+    const QStringList pictures = QDir(fresh + "IMAGES").entryList(QDir::Files);
+    EXPECT_FALSE(pictures.isEmpty());
+    ASSERT_GE(App().TemplateLines.size(), 4);
+    // Every picture a shipped template names was copied with it.
+    for (const QString& line : App().TemplateLines)
+        for (int index : kStoredObjects)
+            if (IsImageObject(index)) {
+                const QString picture = TemplateField(line, ObjectFieldOffset(index) + imf::Picture);
+                if (!picture.isEmpty()) {
+                    EXPECT_TRUE(QFile::exists(picture)) << picture.toStdString();
+                }
+            }
+    EXPECT_EQ(App().CurrentTemplateIndex, 0);
+    EXPECT_EQ(App().CurrentTemplateName, TemplateField(App().TemplateLines[0], tf::Name));
+    mvtest::SaveScreenshot(&Window(), "calendar-first-start");
+
+    // A second start finds the folder and leaves it as it is.
+    QFile::remove(fresh + "Tmplt.mvf");
+    Main(fresh);
+    EXPECT_FALSE(QFile::exists(fresh + "Tmplt.mvf"));
+    EXPECT_EQ(App().CurrentTemplateIndex, -1);
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, EndProgramUnloadsEveryWindow) {
+    Main(dataDir());
+    StartClockTimer();
+    EndProgram();
+    EXPECT_FALSE(MessageHookInstalled());
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_FALSE(Window().IsLoaded());
+    EXPECT_FALSE(TimerForm().Timer2.Exists(1));
+}
