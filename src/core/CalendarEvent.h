@@ -1,0 +1,48 @@
+#pragma once
+// The calendar window in normal mode (dialog 1): the hover frame over the
+// days, a press on a day or on today, month navigation, the background
+// pictures that open the visiting cards and the expense book, dragging the
+// window (unless locked) and keeping it on the screen, the right button that
+// opens the main menu, and the clock tick with the turn to a new day.
+// The window itself, its layout and its shape are CalendarWindow.h.
+
+#include <QDate>
+#include <QRect>
+#include <functional>
+
+namespace mv {
+
+class TForm;
+struct FormEvent;
+
+// The router's handler for dialog 1; also called with timer ticks (code 36).
+void CalendarEvent(TForm& form, FormEvent& e);
+
+// Registers the handlers of the calendar (1), its main menu (3) and the
+// about box (27), and lets the calendar close the main menu when it returns
+// to normal mode. Called once at start-up, before the calendar is shown.
+void InstallCalendarHandlers();
+
+// Lays out the month of ShownDate again and rebuilds the window's shape.
+void RefreshMonth();
+// Shows the month of `date` (ShownDate becomes `date`).
+void ShowMonthOf(const QDate& date);
+
+// Keeps a window on the screen: left, top, width and height in design
+// pixels; left and top are changed so that the window's right edge is not
+// beyond the screen and its bottom not below the work area (the part of the
+// screen the task bar leaves), but neither is made negative.
+void ClampToScreen(double& left, double& top, double width, double height);
+// The work area in screen pixels: that of the screen the calendar is on.
+QRect WorkArea();
+// Tests pin the work area; an empty rectangle returns to the real screen.
+void SetWorkAreaForTests(const QRect& area);
+
+// Opening the record list of a kind (1 events, 2 notes, 3 visiting cards,
+// 6 expense records) for a date. The record list view sets the opener when
+// it exists; until then a press on a day opens nothing.
+using RecordListOpener = std::function<void(int listMode, const QDate& date)>;
+void SetRecordListOpener(RecordListOpener opener);
+void OpenRecordList(int listMode, const QDate& date);
+
+}  // namespace mv

@@ -1,0 +1,216 @@
+#include "core/MainMenu.h"
+
+#include <QCursor>
+
+#include "core/AboutMurvane.h"
+#include "core/CalendarEvent.h"
+#include "core/CalendarWindow.h"
+#include "core/HelpWindow.h"
+#include "core/MainMVProc.h"
+#include "core/Password.h"
+#include "forms/Clock.h"
+#include "forms/Colours.h"
+#include "forms/DateParse.h"
+#include "forms/DialogNumbers.h"
+#include "forms/EventCodes.h"
+#include "forms/MBIBFormModal.h"
+#include "forms/Router.h"
+#include "forms/TForm.h"
+#include "lists/MenuClass.h"
+#include "storage/SettingsRecord.h"
+#include "templates/TemplateProc.h"
+
+namespace mv {
+
+namespace {
+
+constexpr Colour kMenuBase = Rgb(250, 210, 172);
+constexpr Colour kMenuPrompt = Rgb(129, 220, 212);
+constexpr int kMenuWidth = 110;
+constexpr int kMenuHeight = 320;
+
+struct MainMenuState {
+    int menuShown = 0;
+};
+
+MainMenuState& State() {
+    static MainMenuState state;
+    return state;
+}
+
+// Where the menu opens, in design pixels: at the pointer, moved left when it
+// would pass the right edge and up when it would pass the foot of the
+// screen, never above 20.
+QPointF MenuPlace(const QPoint& pointer, int height) {
+    const ScreenMetrics& m = App().Screen;
+    double x = pointer.x();
+    double y = pointer.y();
+    if (x + kMenuWidth * m.ScaleX > 640 * m.ScaleX) x -= kMenuWidth * m.ScaleX;
+    if (y + height * m.ScaleY > 470 * m.ScaleY) y -= height * m.ScaleY;
+    else y -= m.ScaleY;
+    double left = x / m.ScaleX;
+    double top = y / m.ScaleY;
+    if (top <= 20) top = 20;
+    return {left, top};
+}
+
+void ToggleLock() {
+    App().CalendarLocked = App().CalendarLocked == 1 ? 0 : 1;
+    SaveSettings();
+}
+
+void RunRow(int row) {
+    switch (row) {
+    case menu::ChangeTemplate: ShowTemplateList(); break;
+    case menu::LockTemplate: ToggleLock(); break;
+    case menu::Refresh: ApplyTemplate(); break;
+    case menu::Today: ShowMonthOf(TheClock().Today()); break;
+    case menu::GoTo: GotoDate(); break;
+    case menu::Password: AskPassword(1); break;
+    case menu::Help: ShowHelpFile(); break;
+    case menu::About: ShowAboutBox(AboutVersionLine()); break;
+    case menu::Exit: EndProgram(); break;
+    // The designer, the statistics, backup, restore and the settings dialog
+    // are not part of the program yet: their rows do nothing.
+    default: break;
+    }
+}
+
+}  // namespace
+
+MenuClass& MainMenuList() {
+    static MenuClass* list = new MenuClass();  // lives as long as the program
+    return *list;
+}
+
+bool MenuShown() { return State().menuShown == 1; }
+
+void CloseMainMenu() {
+    State().menuShown = 0;
+    MainMenuList().UnLoadMenuClass();
+}
+
+QStringList MainMenuRows() {
+    return {QStringLiteral("Change Template"),
+            QStringLiteral("Design Template"),
+            App().CalendarLocked == 1 ? QStringLiteral("Unlock Template") : QStringLiteral("Lock Template"),
+            QStringLiteral("Statistics"),
+            QStringLiteral("Refresh"),
+            QStringLiteral("Today"),
+            QStringLiteral("GoTo"),
+            QStringLiteral("Password"),
+            QStringLiteral("Backup"),
+            QStringLiteral("Restore"),
+            QStringLiteral("Settings"),
+            QStringLiteral("Help"),
+            QStringLiteral("About"),
+            QStringLiteral("Exit")};
+}
+
+void ShowMainMenu() {
+    ColourScheme base;
+    base.BackColor = kMenuBase;
+    ListColours colours;
+    DeriveListColours(base, colours);
+    const QStringList rows = MainMenuRows();
+
+    MenuClass& list = MainMenuList();
+    list.UnLoadMenuClass();
+
+    MenuCommonData common;
+    common.rfMenuOrPopu = QStringLiteral("MENU");
+    common.rfTotHorFld = 1;
+    common.rfTRec = static_cast<qint32>(rows.size()) - 1;
+    common.rfTotHiddenFld = 0;
+    common.rfMenuForeColor = colours.Fore;
+    common.rfMenuBackColor = colours.Base;
+    common.rfFldForeColor = colours.HighlightFore;
+    common.rfFldBackColor = colours.Highlight;
+    common.rfPromptForeColor = colours.PromptFore;
+    common.rfPromptBackColor = kMenuPrompt;
+    common.rfMenuFontName = QStringLiteral("MS SANS SERIF");
+    common.rfMenuFontSize = 8;
+    common.rfFldFontName = QStringLiteral("ARIAL");
+    common.rfFldFontSize = 8;
+    common.rfMenuTextBUI = QStringLiteral("1");
+    common.rfFldBUI = QStringLiteral("1");
+    common.rfVertiRowGap = 4;
+    list.SetMenuCommonData(common);
+    list.SetMenuFldData(0, 70, QStringLiteral("Murvane Menu"), 0, QStringLiteral("STRING"), QStringLiteral("NAME"), 0,
+                        0, QStringLiteral("MS SANS SERIF"), 8, colours.Fore, colours.Base, QStringLiteral("1"));
+    list.SetMenuFldRowData(rows);
+    list.SetPromptNoWhereSeperateTodraw({menu::Statistics, menu::Password, menu::Settings});
+    // Every command stays in view, whatever the height of this desktop's fonts.
+    const int height = std::max(kMenuHeight, list.MenuHeightForRows(static_cast<int>(rows.size())));
+    const QPointF place = MenuPlace(QCursor::pos(), height);
+
+    GetMenuArgs args;
+    args.rfProcName = QString::number(dlg::MainMenu);
+    args.rfMenuLeft = place.x();
+    args.rfMenuTop = place.y();
+    args.rfMenuWidth = kMenuWidth;
+    args.rfMenuHeight = height;
+    args.rfWantUserGetInputYN = 0;
+    args.rfWantBorderYN = 1;
+    args.rfShowFldOrTitleYN = 1;
+    args.rfMenuBorderColor = colours.Shade;
+    args.rfScrollBarColor = Rgb(222, 222, 222);
+    args.rfScrollBarSize = 20;
+    args.rfWantVertiLinesYN = 0;
+    args.rfUseMnemonicYN = 1;
+    args.rfExitOnExitButYN = 0;
+    args.rfWantHorLinesYN = 0;
+    args.rfPromptOnSingleFldYN = 0;
+    args.rfTreatFldAsTitleYN = 1;
+    args.rfDefSearchStr = QString();
+    args.rfSearchInFldNo = 0;
+    args.rfCurSubMenuLevel = 1;
+    args.rfPromptIconDataType = QStringLiteral("NONE");
+    args.rfMoveMouseOnSingleFldYN = 1;
+    args.rfWantDataEntryInputYN = 0;
+    args.rfSerachForChr127YN = 0;
+    args.rfShowMenuShadowYN = 0;
+    list.GetMenu(args);
+
+    State().menuShown = 1;
+    list.ShowMenuFormONTOP();
+}
+
+void MainMenuEvent(TForm&, FormEvent& e) {
+    // Enter and Esc are the menu's own; everything else goes to the list
+    // engine, and a press on a row then chooses it.
+    if (e.EventCode == ev::Text1KeyDown && (e.KeyCode == 13 || e.KeyCode == 27)) {
+        RunMenuCommand(e.KeyCode);
+        return;
+    }
+    const bool pressOnRow = e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown;
+    MainMenuList().PassEventToMenu(e);
+    if (pressOnRow) RunMenuCommand(13);
+}
+
+void RunMenuCommand(int key) {
+    State().menuShown = 0;
+    MenuClass& list = MainMenuList();
+    if (key == 27) {
+        list.UnLoadMenuClass();
+        return;
+    }
+    if (key != 13) return;
+    const qint32 row = list.GetMenuLastCi();
+    list.UnLoadMenuClass();
+    TForm* calendar = CalendarForm();
+    if (calendar && calendar->TagNumber() == dlg::Calendar) RunRow(row);
+}
+
+void GotoDate() {
+    const QString text = AskCalendarLine(QStringLiteral("Goto Date"), QStringLiteral("Enter Date"), false);
+    if (text.trimmed().isEmpty()) return;
+    const std::optional<QDate> date = ParseUserDate(text);
+    if (!date) {
+        ShowNotice(QStringLiteral("Invalid Date."), kProgramTitle, 200);
+        return;
+    }
+    ShowMonthOf(*date);
+}
+
+}  // namespace mv
