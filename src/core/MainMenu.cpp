@@ -122,11 +122,7 @@ void ShowMainMenu() {
     common.rfTotHorFld = 1;
     common.rfTRec = static_cast<qint32>(rows.size()) - 1;
     common.rfTotHiddenFld = 0;
-    common.rfMenuForeColor = colours.Fore;
-    common.rfMenuBackColor = colours.Base;
-    common.rfFldForeColor = colours.HighlightFore;
-    common.rfFldBackColor = colours.Highlight;
-    common.rfPromptForeColor = colours.PromptFore;
+    SetListColours(common, colours);
     common.rfPromptBackColor = kMenuPrompt;
     common.rfMenuFontName = QStringLiteral("MS SANS SERIF");
     common.rfMenuFontSize = 8;

@@ -758,6 +758,15 @@ bool MenuClass::SearchRows(const QString& s) {
     return true;
 }
 
+void SetListColours(MenuCommonData& data, const ListColours& colours) {
+    data.rfMenuForeColor = colours.Fore;
+    data.rfMenuBackColor = colours.Base;
+    data.rfFldForeColor = colours.HighlightFore;
+    data.rfFldBackColor = colours.Highlight;
+    data.rfPromptForeColor = colours.PromptFore;
+    data.rfPromptBackColor = colours.PromptBack;
+}
+
 int MenuClass::MenuHeightForRows(int rows) const {
     QWidget probe;
     const int titleBlank = MeasureTextHeight(probe, QStringLiteral(" "), common_.rfFldFontName,

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "forms/AppState.h"
+#include "forms/Colours.h"
 #include "lists/MenuPaging.h"
 
 namespace mv {
@@ -61,6 +62,10 @@ struct MenuCommonData {
     int rfChangeMenuForEVENTMenuYN = 0;
     QDate rfCurDateEvent;
 };
+
+// Sets the row, title and prompt colours of a list from a derived colour set
+// (DeriveListColours).
+void SetListColours(MenuCommonData& data, const ListColours& colours);
 
 // One field (column) of a list (SetMenuFldData).
 struct MenuFieldData {

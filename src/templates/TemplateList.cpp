@@ -107,12 +107,7 @@ void BuildList() {
     common.rfTotHorFld = 1;
     common.rfTRec = static_cast<qint32>(names.size()) - 1;
     common.rfTotHiddenFld = 0;
-    common.rfMenuForeColor = colours.Fore;
-    common.rfMenuBackColor = colours.Base;
-    common.rfFldForeColor = colours.HighlightFore;
-    common.rfFldBackColor = colours.Highlight;
-    common.rfPromptForeColor = colours.PromptFore;
-    common.rfPromptBackColor = colours.PromptBack;
+    SetListColours(common, colours);
     common.rfMenuFontName = QStringLiteral("MS SANS SERIF");
     common.rfMenuFontSize = 8;
     common.rfFldFontName = QStringLiteral("ARIAL");
