@@ -106,6 +106,9 @@ enum class Part { Day, Month, Year };
 
 // The order of day, month and year in the locale's short date form.
 std::array<Part, 3> LocaleOrder() {
+    // Without a language setting (LANG unset or C) numbers are read in the
+    // order of the program's own stored dates: month, day, year.
+    if (QLocale().language() == QLocale::C) return {Part::Month, Part::Day, Part::Year};
     const QString format = QLocale().dateFormat(QLocale::ShortFormat);
     std::array<Part, 3> order{};
     int count = 0;

@@ -81,6 +81,12 @@ TEST(DateParseTest, NumericOrderFollowsTheLocale) {
         EXPECT_FALSE(mv::IsValidDate("31/02/2026"));
     }
     {
+        LocaleScope none("C");  // no language set: month, day, year as the stored dates
+        EXPECT_EQ(mv::ParseUserDate("3/15/2026"), QDate(2026, 3, 15));
+        EXPECT_EQ(mv::ParseUserDate("15 March 2026"), QDate(2026, 3, 15));
+        EXPECT_EQ(mv::ParseUserDate(mv::ShortDateText(QDate(2026, 3, 15))), QDate(2026, 3, 15));
+    }
+    {
         LocaleScope german("de_DE");
         EXPECT_EQ(mv::ParseUserDate("15.03.26"), QDate(2026, 3, 15));
         EXPECT_EQ(mv::ParseUserDate(QString::fromUtf8("15. März 2026")), QDate(2026, 3, 15));
