@@ -98,8 +98,9 @@ void MLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::Up, e);
 }
 void MLabel::mouseDoubleClickEvent(QMouseEvent* e) {
-    // A second press of a double click is a press like any other.
-    if (slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::Down, e);
+    // The second press of a double click is a double click, not another
+    // press: a day or a menu row pressed twice quickly acts once.
+    if (slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::DoubleClick, e);
 }
 
 // ---- MTextBox ---------------------------------------------------------------
@@ -226,13 +227,20 @@ void MPicture::paintEvent(QPaintEvent*) {
 void MPicture::mousePressEvent(QMouseEvent* e) {
     if (slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::Down, e);
 }
+void MPicture::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a double click: its release is no click, so a
+    // picture button pressed twice quickly runs its command once.
+    secondPress_ = true;
+    if (slot_.form) slot_.form->ControlMouse(slot_, TForm::Mouse::DoubleClick, e);
+}
 void MPicture::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = !secondPress_ && rect().contains(e->position().toPoint());
+    secondPress_ = false;
     if (!slot_.form) return;
     QPointer<MPicture> self(this);
     slot_.form->ControlMouse(slot_, TForm::Mouse::Up, e);
     // A click is a release over the control that was pressed.
-    if (self && rect().contains(e->position().toPoint()))
-        slot_.form->ControlMouse(slot_, TForm::Mouse::Click, e);
+    if (self && click) slot_.form->ControlMouse(slot_, TForm::Mouse::Click, e);
 }
 
 // ---- MImage -----------------------------------------------------------------

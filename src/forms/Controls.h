@@ -147,10 +147,12 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
 private:
     ControlSlot slot_;
     Colour back_ = kSilver;
     QImage canvas_;
+    bool secondPress_ = false;
 };
 
 // An image: a picture, stretched to the control or at its own size.

@@ -138,6 +138,7 @@ void TForm::Unload() {
     Tag.clear();
     loaded_ = false;
     label1Pressed_ = false;
+    pressedButton_ = -1;
     canvas_ = QImage();
     back_ = kSilver;
     fore_ = kBlack;
@@ -312,7 +313,7 @@ void TForm::ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e) {
         else if (what == Mouse::DoubleClick) route(ev::Image1DblClick, 0);
         break;
     case ArrayId::Image3:
-        if (what == Mouse::Down || what == Mouse::DoubleClick) route(ev::Image3MouseDown);
+        if (what == Mouse::Down) route(ev::Image3MouseDown);
         else if (what == Mouse::Up) route(ev::Image3MouseUp);
         break;
     case ArrayId::ButLabel1:
@@ -326,11 +327,16 @@ void TForm::ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e) {
             if (slot.array == ArrayId::ButTextLabel1 && face && !face->isEnabled()) break;
             DrawButtonStateOfFace(*this, i, "DOWN");
             App().ButtonPressed = 1;
+            pressedButton_ = i;
             route(ev::ButtonDown);
         } else if (what == Mouse::Up) {
             const bool in = InsideButton(i, from, p.toPoint());
             DrawButtonStateOfFace(*this, i, "UP");
             App().ButtonPressed = 0;
+            // The release that ends a double click had no press of its own:
+            // the button acts once.
+            if (pressedButton_ != i) break;
+            pressedButton_ = -1;
             route(in ? ev::ButtonClick : ev::ButtonReleaseOutside);
         }
         break;

@@ -170,6 +170,7 @@ private:
     Kind kind_;
     bool loaded_ = false;
     bool label1Pressed_ = false;
+    int pressedButton_ = -1;  // the skinned button (set 31) whose press awaits its release
     QPoint lastPress_;
     bool crispText_ = false;
     bool topmost_ = false;

@@ -3,8 +3,10 @@
 // dialog's handler receives.
 #include <QApplication>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "forms/ButtonProc.h"
 #include "forms/EventCodes.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
@@ -274,6 +276,39 @@ TEST_F(RouterTest, UnloadDropsElementsButKeepsTemplates) {
     EXPECT_TRUE(form.Text1.Exists(0));
     EXPECT_TRUE(form.Tag.isEmpty());
     EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The second press of a double click is no second press: a label, a picture
+// button and a skinned button act once.
+TEST_F(RouterTest, DoubleClickActsOnce) {
+    mv::CreateControl(form, 1, mv::KindLabel1, 10, 50, 100, 20, "Day", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, 1, mv::KindMVButPicture1, 10, 80, 60, 20, "OK", 0, mv::kSilver, "ARIAL", 8, 2, "1", 0, 0);
+    mv::CreateControl(form, 1, mv::KindImage3, 10, 110, 16, 16, "", 0, 0, "", 0, 0, "", 0, 0);
+    mv::CreateButton(form, 1, mv::KindButton, 10, 140, 60, 20, "Go", 0, mv::kSilver, "ARIAL", 8, 2, "", 0, 0, 0, 0, 0);
+    struct Case { const char* name; QWidget* control; std::vector<int> codes; };
+    const Case cases[] = {
+        {"Label1", form.Label1[1], {mv::ev::Label1MouseDown, mv::ev::Label1Click}},
+        {"picture button", form.MVButPicture1[1],
+         {mv::ev::MVButPicture1MouseDown, mv::ev::MVButPicture1MouseUp, mv::ev::MVButPicture1Click,
+          mv::ev::MVButPicture1MouseUp}},
+        {"Image3", form.Image3[1], {mv::ev::Image3MouseDown, mv::ev::Image3MouseUp, mv::ev::Image3MouseUp}},
+        {"skinned button", form.ButLabel1[1], {mv::ev::ButtonDown, mv::ev::ButtonClick}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        // What the window system delivers: press, release, double click, release.
+        QTest::mouseClick(c.control, Qt::LeftButton, {}, QPoint(3, 3));
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(3, 3), c.control->mapToGlobal(QPointF(3, 3)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.control, &second);
+        QTest::mouseRelease(c.control, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(codes(), c.codes);
+    }
 }
 
 }  // namespace
