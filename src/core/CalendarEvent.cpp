@@ -15,6 +15,7 @@
 #include "forms/EventCodes.h"
 #include "forms/PictureButton.h"
 #include "forms/Router.h"
+#include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 
 namespace mv {
@@ -100,7 +101,7 @@ void KeepWindowOnScreen(TForm& form) {
     double left = form.x() / m.ScaleX;
     double top = form.y() / m.ScaleY;
     ClampToScreen(left, top, form.width() / m.ScaleX, form.height() / m.ScaleY);
-    form.move(static_cast<int>(std::lround(left * m.ScaleX)), static_cast<int>(std::lround(top * m.ScaleY)));
+    form.move(GridX(left), GridY(top));
 }
 
 void StartDrag(TForm& form) {

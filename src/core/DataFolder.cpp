@@ -7,7 +7,6 @@
 
 #include "core/HelpWindow.h"
 #include "forms/StdProc.h"
-#include "storage/Database.h"
 #include "storage/MurvaneDBProc.h"
 #include "templates/TemplateSource.h"
 
@@ -15,14 +14,12 @@ namespace mv {
 
 namespace {
 
-QString Slashed(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
-
 // Copies the files of `from` (sub-folders included) into `to`, keeping what is there.
 void CopyFolder(const QString& from, const QString& to) {
     QDir source(from);
     QDir().mkpath(to);
     for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = Slashed(to) + entry.fileName();
+        const QString target = WithBackslash(to) + entry.fileName();
         if (entry.isDir()) CopyFolder(entry.filePath(), target);
         else if (!QFileInfo::exists(target)) QFile::copy(entry.filePath(), target);
     }
@@ -31,11 +28,11 @@ void CopyFolder(const QString& from, const QString& to) {
 }  // namespace
 
 QString ResolveProgramFolder(const QString& overrideDir) {
-    if (!overrideDir.trimmed().isEmpty()) return Slashed(QDir(overrideDir.trimmed()).absolutePath());
+    if (!overrideDir.trimmed().isEmpty()) return WithBackslash(QDir(overrideDir.trimmed()).absolutePath());
     const QString own = ProgramPath();
     if (!own.isEmpty() && (FileExists(PathInFolder(own, kEventFile)) || FileExists(PathInFolder(own, kSettingsFile))))
-        return Slashed(own);
-    return Slashed(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("murvane/");
+        return WithBackslash(own);
+    return WithBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("murvane/");
 }
 
 QString ShippedAssetsFolder() {
@@ -43,7 +40,7 @@ QString ShippedAssetsFolder() {
     const QStringList candidates{own + QStringLiteral("/assets"), own + QStringLiteral("/../share/murvane"),
                                  QStringLiteral(MURVANE_ASSETS_DIR)};
     for (const QString& c : candidates)
-        if (QFileInfo(c + QStringLiteral("/templates")).isDir()) return Slashed(QDir(c).absolutePath());
+        if (QFileInfo(c + QStringLiteral("/templates")).isDir()) return WithBackslash(QDir(c).absolutePath());
     return QString();
 }
 
@@ -53,7 +50,7 @@ int WriteShippedTemplates(const QString& folder, const QString& assets) {
         QFile create(file);
         if (!create.open(QIODevice::WriteOnly)) return 0;
     }
-    const QString images = Slashed(PathInFolder(folder, kImagesFolder));
+    const QString images = WithBackslash(PathInFolder(folder, kImagesFolder));
     QDir sources(PathInFolder(assets, QStringLiteral("templates")));
     int written = 0;
     for (const QFileInfo& json : sources.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
@@ -70,14 +67,12 @@ bool SeedNewDataFolder(const QString& folder, const QString& assets) {
     if (!assets.isEmpty()) {
         for (const char* media : {kImagesFolder, kSoundFolder, kPhotoFolder, kCardImagesFolder}) {
             const QString from = PathInFolder(assets, media);
-            if (QFileInfo(from).isDir()) CopyFolder(from, Slashed(folder) + media);
+            if (QFileInfo(from).isDir()) CopyFolder(from, WithBackslash(folder) + media);
         }
         const QString help = PathInFolder(assets, kHelpFileName);
-        if (FileExists(help)) QFile::copy(help, Slashed(folder) + kHelpFileName);
+        if (FileExists(help)) QFile::copy(help, WithBackslash(folder) + kHelpFileName);
         WriteShippedTemplates(folder, assets);
     }
-    // Opening with creation gives an empty organiser database; closed again at once.
-    OpenDatabaseFile(Slashed(folder) + kEventFile, true);
     return true;
 }
 

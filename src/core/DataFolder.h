@@ -19,9 +19,9 @@ QString ShippedAssetsFolder();
 
 // Creates `folder` and fills it from `assets`: the media folders (IMAGES,
 // SOUND, PHOTO, VCARDIMAGES), the help file, Tmplt.mvf built from
-// assets/templates/*.json (pictures named in `folder`/IMAGES/) and an empty
-// organiser database. Does nothing to a folder that already exists. True
-// when the folder was seeded.
+// assets/templates/*.json (pictures named in `folder`/IMAGES/). The start-up
+// creates the empty organiser database right after. Does nothing to a folder
+// that already exists. True when the folder was seeded.
 bool SeedNewDataFolder(const QString& folder, const QString& assets);
 
 // Writes the shipped templates of `assets`/templates as lines of the

@@ -6,17 +6,15 @@
 #include "core/CalendarWindow.h"
 #include "core/MonthLayout.h"
 #include "forms/Clock.h"
+#include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 
 namespace mv {
 
 namespace {
 
-int ScreenX(double design) { return static_cast<int>(std::lround(design * App().Screen.ScaleX)); }
-int ScreenY(double design) { return static_cast<int>(std::lround(design * App().Screen.ScaleY)); }
-
 void PlaceLabel(MLabel& label, const QPointF& design, int width, int height) {
-    label.setGeometry(ScreenX(design.x()), ScreenY(design.y()), width, height);
+    label.setGeometry(GridX(design.x()), GridY(design.y()), width, height);
 }
 
 // The look a heading or day takes from its model, without the alignment.

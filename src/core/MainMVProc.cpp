@@ -12,10 +12,9 @@
 #include "forms/Clock.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
-#include "forms/StdProc.h"
 #include "forms/TForm.h"
-#include "storage/Database.h"
 #include "storage/SettingsRecord.h"
+#include "storage/TBLProc.h"
 #include "templates/TemplateProc.h"
 
 namespace mv {
@@ -65,7 +64,7 @@ void Main(const QString& dataDir) {
     SeedNewDataFolder(app.ProgramFolder, ShippedAssetsFolder());
     // The organiser database: created empty when missing; one that cannot be
     // read is left as it is and the user is told at once, not at the first list.
-    OpenDatabaseFile(ProgramFile(kEventFile), true);
+    OpenEventDatabase();
     app.ShownDate = TheClock().Today();
 
     RunStartupReminderCheck(app.ShownDate, 1);

@@ -30,7 +30,6 @@ std::optional<ButtonPieces> PiecesOf(TForm& form, int setKind) {
     }
 }
 
-int Px(double v) { return static_cast<int>(std::lround(v)); }
 
 // The loaded pieces of element `index` (null where a piece is not loaded).
 std::array<QWidget*, 4> LoadedPieces(const ButtonPieces& set, int index) {
@@ -67,8 +66,8 @@ void CreateButton(TForm& form, int index, int setKind, double left, double top, 
     }
 
     const auto& s = App().Screen;
-    const QRect faceRect(Px(left * s.ScaleX), Px(top * s.ScaleY), Px(std::max(width, 3.0) * s.ScaleX),
-                         Px(height * s.ScaleY));
+    const QRect faceRect(RoundPx(left * s.ScaleX), RoundPx(top * s.ScaleY), RoundPx(std::max(width, 3.0) * s.ScaleX),
+                         RoundPx(height * s.ScaleY));
     face->setGeometry(faceRect);
     face->SetBorderStyle(1);
     face->SetForeColor(foreColor);
@@ -83,7 +82,7 @@ void CreateButton(TForm& form, int index, int setKind, double left, double top, 
     if (height <= captionHeight) captionHeight = height;
     const double captionTop =
         std::max<double>(faceRect.top(), faceRect.top() + faceRect.height() / 2.0 - captionHeight / 2.0);
-    caption->setGeometry(Px((left + 2) * s.ScaleX), Px(captionTop), captionWidth, Px(captionHeight));
+    caption->setGeometry(RoundPx((left + 2) * s.ScaleX), RoundPx(captionTop), captionWidth, RoundPx(captionHeight));
     caption->SetAlignment(alignment);
     // The caption lies on the face and lets it show through: where rounding
     // to pixels makes the caption reach the face's border, the border stays.
@@ -96,7 +95,7 @@ void CreateButton(TForm& form, int index, int setKind, double left, double top, 
     caption->show();
     frame->show();
     if (pictureNumber >= 101) {
-        picture->setGeometry(Px(faceRect.left() + pictureLeft * s.ScaleX), Px(faceRect.top() + pictureTop * s.ScaleY),
+        picture->setGeometry(RoundPx(faceRect.left() + pictureLeft * s.ScaleX), RoundPx(faceRect.top() + pictureTop * s.ScaleY),
                              pictureWidth, pictureHeight);
         const QImage skin = SkinPicture(pictureNumber);
         // Scaled smoothly once here; the image control itself only copies.

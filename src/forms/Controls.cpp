@@ -53,7 +53,6 @@ void SetPaletteColours(QWidget* w, Colour fore, Colour back) {
 // ---- MLabel ---------------------------------------------------------------
 
 MLabel::MLabel(const ControlSlot& slot, QWidget* parent) : QWidget(parent), slot_(slot) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMouseTracking(true);  // moves without a button held are events too
 }
 

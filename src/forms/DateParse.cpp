@@ -67,10 +67,10 @@ QString NameKey(QString name) {
     return name;
 }
 
-// The month a word names: English names first (the program writes them),
-// then the locale's full, short, stand-alone and three-letter names. 0 when
-// the word names no month or more than one (French "jui" is June and July).
-int MonthFromName(const QString& word) {
+// The month a name key (NameKey) names: English names first (the program
+// writes them), then the locale's full, short, stand-alone and three-letter
+// names. 0 when it names no month or more than one (French "jui" is June and July).
+int MonthFromNameKey(const QString& word) {
     struct Names {
         QLocale locale;
         QList<QPair<QString, int>> english, local;
@@ -183,7 +183,7 @@ std::optional<QDate> FromMonthName(const QList<Token>& t) {
         else return std::nullopt;
     }
     if (namePos < 0 || namePos > 1 || numbers.size() != 2) return std::nullopt;
-    const int month = MonthFromName(t[namePos].text);
+    const int month = MonthFromNameKey(t[namePos].text);
     if (month == 0) return std::nullopt;
     if (numbers[0].digits == 4) return MakeDate(YearFrom(numbers[0]), month, numbers[1]);
     return MakeDate(YearFrom(numbers[1]), month, numbers[0]);
@@ -199,6 +199,8 @@ std::optional<QDate> ParseUserDate(const QString& text) {
 }
 
 bool IsValidDate(const QString& text) { return ParseUserDate(text).has_value(); }
+
+int MonthFromName(const QString& word) { return MonthFromNameKey(NameKey(word.trimmed())); }
 
 QString ShortDateText(const QDate& date) {
     if (!date.isValid()) return QString();

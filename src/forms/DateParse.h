@@ -21,6 +21,10 @@ std::optional<QDate> ParseUserDate(const QString& text);
 // True when the text is a date and not blank.
 bool IsValidDate(const QString& text);
 
+// The month (1..12) a word names, in English or the locale's language, full or
+// short, letter case and a trailing "." ignored; 0 for none or more than one.
+int MonthFromName(const QString& word);
+
 // The locale's short date form with a four-digit year (3/15/2026 in English
 // (US)); ISO (2026-03-15) for a locale whose form would not read back. Empty
 // text for an invalid date.

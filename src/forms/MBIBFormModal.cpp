@@ -22,7 +22,6 @@ namespace {
 // The prompt of the input box keeps the form's own label font.
 constexpr const char* kPromptFont = "MS SANS SERIF";
 
-int Px(double v) { return static_cast<int>(std::lround(v)); }
 
 constexpr int Letter(char c) { return key::A + (c - 'A'); }
 
@@ -152,7 +151,7 @@ void MBIBFormModal::LayoutMessageBox() {
     if (glWidth > w) w = glWidth;
     if (w <= 200) w = 200;
     if (glLeft + w > 640) w = 640;
-    label_->setGeometry(0, Px(10 * s.ScaleY), Px(w * s.ScaleX), textHeight);
+    label_->setGeometry(0, RoundPx(10 * s.ScaleY), RoundPx(w * s.ScaleX), textHeight);
     label_->SetForeColor(glForeColor);
     label_->SetBackColor(glBackColor);
     SetFormColours(glForeColor, glBackColor);
@@ -161,16 +160,16 @@ void MBIBFormModal::LayoutMessageBox() {
     if (glLeft <= 0) glLeft = std::max(0.0, x);
     if (glTop < 0) glTop = 0;
 
-    const int buttonTop = Px(textHeight + 40 * s.ScaleY);
+    const int buttonTop = RoundPx(textHeight + 40 * s.ScaleY);
     const QFont buttonFont = MakeFont(glFontName, glFontSize, "1");
     first_->setFont(buttonFont);
     second_->setFont(buttonFont);
     first_->setText(QString::fromLatin1(style.first));
-    first_->setGeometry(Px((w / 2 - 30) * s.ScaleX), buttonTop, Px(65 * s.ScaleX), Px(18 * s.ScaleY));
+    first_->setGeometry(RoundPx((w / 2 - 30) * s.ScaleX), buttonTop, RoundPx(65 * s.ScaleX), RoundPx(18 * s.ScaleY));
     if (style.second) {
-        first_->move(Px(30 * s.ScaleX), buttonTop);
+        first_->move(RoundPx(30 * s.ScaleX), buttonTop);
         second_->setText(QString::fromLatin1(style.second));
-        second_->setGeometry(Px(std::min(w - 95, 540.0) * s.ScaleX), buttonTop, first_->width(), first_->height());
+        second_->setGeometry(RoundPx(std::min(w - 95, 540.0) * s.ScaleX), buttonTop, first_->width(), first_->height());
     }
     first_->show();
     second_->setVisible(style.second != nullptr);
@@ -202,10 +201,10 @@ void MBIBFormModal::LayoutInputBox() {
     entry_->setFont(MakeFont(glFontName, glFontSize, glBUI));
     const int blankHeight = MeasureTextHeight(*this, " ", glFontName, glFontSize, glBUI);
 
-    label_->setGeometry(5, Px((glIBHeight - 72 - blankHeight) * s.ScaleY), Px(glIBWidth + 120), 32);
+    label_->setGeometry(5, RoundPx((glIBHeight - 72 - blankHeight) * s.ScaleY), RoundPx(glIBWidth + 120), 32);
 
     const double entryTop = promptWidth <= 393 ? glIBHeight - 55 - blankHeight : glIBHeight - 45 - blankHeight;
-    entry_->setGeometry(5, Px(entryTop * s.ScaleY), Px(glIBGIWidth), blankHeight);
+    entry_->setGeometry(5, RoundPx(entryTop * s.ScaleY), RoundPx(glIBGIWidth), blankHeight);
     entry_->setTextMargins(0, 0, 0, 0);
     QPalette entryPal = entry_->palette();
     entryPal.setColor(QPalette::Text, ToQColor(glIBForeColor));
@@ -224,12 +223,12 @@ void MBIBFormModal::LayoutInputBox() {
     entry_->setText(glIBDefStr);
 
     const QFont buttonFont = MakeFont(glFontName, 10, QString());
-    const int buttonTop = Px((glIBHeight - 35 - blankHeight) * s.ScaleY);
-    const int bw = Px(65 * s.ScaleX), bh = Px(20 * s.ScaleY);
+    const int buttonTop = RoundPx((glIBHeight - 35 - blankHeight) * s.ScaleY);
+    const int bw = RoundPx(65 * s.ScaleX), bh = RoundPx(20 * s.ScaleY);
     first_->setText(QStringLiteral("OK"));
     second_->setText(QStringLiteral("Cancel"));
-    first_->setGeometry(Px((glIBWidth - 10) * s.ScaleX), buttonTop, bw, bh);
-    second_->setGeometry(Px((glIBWidth + 60) * s.ScaleX), buttonTop, bw, bh);
+    first_->setGeometry(RoundPx((glIBWidth - 10) * s.ScaleX), buttonTop, bw, bh);
+    second_->setGeometry(RoundPx((glIBWidth + 60) * s.ScaleX), buttonTop, bw, bh);
     for (QPushButton* b : {first_, second_}) {
         b->setFont(buttonFont);
         b->show();

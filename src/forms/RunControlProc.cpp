@@ -22,13 +22,6 @@ int& DpiOverride() {
     return dpi;
 }
 
-int Px(double v) { return static_cast<int>(std::lround(v)); }
-
-QRect GridRect(double left, double top, double width, double height) {
-    const auto& s = App().Screen;
-    return QRect(Px(left * s.ScaleX), Px(top * s.ScaleY), Px(width * s.ScaleX), Px(height * s.ScaleY));
-}
-
 template <class W>
 void SetCommonText(W* w, const QString& fontName, int fontSize, const QString& fontStyle) {
     w->setFont(MakeFont(fontName, ControlFontSize(fontSize), fontStyle));
@@ -73,6 +66,14 @@ ControlArray<MImage>* ImageArray(TForm& f, int kind) {
 }
 
 }  // namespace
+
+int RoundPx(double pixels) { return static_cast<int>(std::lround(pixels)); }
+int GridX(double design) { return RoundPx(design * App().Screen.ScaleX); }
+int GridY(double design) { return RoundPx(design * App().Screen.ScaleY); }
+
+QRect GridRect(double left, double top, double width, double height) {
+    return QRect(GridX(left), GridY(top), GridX(width), GridY(height));
+}
 
 void SetScreenSizeForTests(QSize size, int logicalDpi) {
     ScreenOverride() = size;
@@ -206,7 +207,7 @@ void CreateControl(TForm& form, int index, int kind, double left, double top, do
         w->hide();
         const auto& s = App().Screen;
         w->SetLineWidth(LineWidthFrom(fontSize));
-        w->SetPoints(Px(left * s.ScaleX), Px(top * s.ScaleY), Px(width * s.ScaleX), Px(height * s.ScaleY));
+        w->SetPoints(RoundPx(left * s.ScaleX), RoundPx(top * s.ScaleY), RoundPx(width * s.ScaleX), RoundPx(height * s.ScaleY));
         w->SetColor(backColor);
         w->show();
         return;
@@ -225,7 +226,7 @@ void CreateControl(TForm& form, int index, int kind, double left, double top, do
         MImage* w = ImageArray(form, kind)->Load(index);
         w->hide();
         // Images keep their pixel size on every screen; only the position scales.
-        w->setGeometry(r.x(), r.y(), Px(width), Px(height));
+        w->setGeometry(r.x(), r.y(), RoundPx(width), RoundPx(height));
         if (bordered == 1) w->SetBorderStyle(1);
         w->show();
         return;
@@ -276,8 +277,8 @@ void CreateFieldBox(TForm& form, int index, const QString& text, double left, do
         if (MLabel* c = form.Label1[index + 1]) c->hide();
     const auto& s = App().Screen;
     CreateButton(form, index, KindButton, left + width - height, top, height, height, QString(), foreColor,
-                 backColor, fontName, fontSize, alignment, fontStyle, pictureNumber, 0, 0, Px(16 * s.ScaleX),
-                 Px(16 * s.ScaleY));
+                 backColor, fontName, fontSize, alignment, fontStyle, pictureNumber, 0, 0, RoundPx(16 * s.ScaleX),
+                 RoundPx(16 * s.ScaleY));
 }
 
 void GroupInFrame(TForm& form, int index, double left, double top, double width, double height, int count,

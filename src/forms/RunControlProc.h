@@ -3,6 +3,7 @@
 // element on the 640 x 480 design grid, scaled to the real screen. Also the
 // screen metrics, form placement, font scaling and text measurement.
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -56,6 +57,13 @@ int MeasureTextWidth(QWidget& form, const QString& text, const QString& fontName
                      const QString& fontStyle);
 int MeasureTextHeight(QWidget& form, const QString& text, const QString& fontName, double fontSize,
                       const QString& fontStyle);
+
+// Screen pixels, rounded to the nearest: of a pixel value, of a horizontal or
+// vertical design-grid value, and of a design-grid rectangle.
+int RoundPx(double pixels);
+int GridX(double design);
+int GridY(double design);
+QRect GridRect(double left, double top, double width, double height);
 
 // The font a control gets for a face, a size in points and style digits.
 QFont MakeFont(const QString& fontName, double pointSize, const QString& fontStyle);

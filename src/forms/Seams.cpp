@@ -20,6 +20,7 @@
 
 #include "forms/Clock.h"
 #include "forms/Controls.h"
+#include "forms/StdProc1.h"
 
 namespace mv {
 
@@ -28,10 +29,8 @@ namespace {
 // Centred on the screen as the program centres its own windows, and above
 // everything when the calendar is kept on top.
 void PlaceCentred(QDialog& dialog) {
-    const auto& s = App().Screen;
     dialog.resize(dialog.sizeHint().expandedTo(dialog.minimumSizeHint()));
-    dialog.move(static_cast<int>(std::lround(s.ScreenWidthPx / 2 - dialog.width() / 2.0 + 2)),
-                static_cast<int>(std::lround(s.ScreenHeightPx / 2 - dialog.height() / 2.0)));
+    MoveToScreenCentre(dialog);
     if (App().AlwaysOnTop == 1) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     App().CentreNextDialog = 0;
 }

@@ -30,13 +30,16 @@ constexpr Colour kEtchLight = Rgb(222, 222, 222);
 
 }  // namespace
 
+void MoveToScreenCentre(QWidget& window) {
+    const auto& s = App().Screen;
+    window.move(Round(s.ScreenWidthPx / 2 - window.width() / 2.0 + 2), Round(s.ScreenHeightPx / 2 - window.height() / 2.0));
+}
+
 void CentreWindow(QWidget& window, int mode, int x, int y) {
     auto* form = qobject_cast<TForm*>(&window);
     if (form) form->EnsureLoaded();
     if (mode == 1) {
-        const auto& s = App().Screen;
-        window.move(Round(s.ScreenWidthPx / 2 - window.width() / 2.0 + 2),
-                    Round(s.ScreenHeightPx / 2 - window.height() / 2.0));
+        MoveToScreenCentre(window);
     } else {
         window.move(x, y);
     }

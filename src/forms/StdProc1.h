@@ -23,6 +23,10 @@ class MLine;
 class MPicture;
 class TForm;
 
+// Moves the window to the middle of the screen, keeping its size, as the
+// program centres its windows (2 pixels right of the exact middle).
+void MoveToScreenCentre(QWidget& window);
+
 // Mode 1 centres the window on the screen, keeping its size; any other mode
 // moves it to pixel position (x, y). Then shows it, above all windows when
 // "Keep Calendar Always On Top" is on, and clears CentreNextDialog.

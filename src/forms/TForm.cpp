@@ -21,6 +21,12 @@ std::set<TForm*>& Registry() {
     return forms;
 }
 
+// A release at `p` (the control's own coordinates) is inside when it lies
+// within 0..width and 0..height: the right and bottom edges count as inside.
+bool ReleaseInside(const QWidget* w, const QPoint& p) {
+    return w && p.x() >= 0 && p.y() >= 0 && p.x() <= w->width() && p.y() <= w->height();
+}
+
 // Templates (element 0) lie far outside the visible area.
 constexpr int kParked = -10000;
 
@@ -209,8 +215,6 @@ bool TForm::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void TForm::changeEvent(QEvent* e) { QWidget::changeEvent(e); }
-
 // ---- routing ----------------------------------------------------------------
 
 int TForm::Route(int code, int index, int button, int keyCode, int shift, double x, double y, int origin) {
@@ -238,8 +242,7 @@ void TForm::mouseReleaseEvent(QMouseEvent* e) {
 bool TForm::InsideButton(int index, QWidget* from, const QPoint& pos) const {
     MLabel* face = ButLabel1[index];
     if (!face || !from) return false;
-    const QPoint p = face->mapFrom(from->window(), from->mapTo(from->window(), pos));
-    return p.x() >= 0 && p.y() >= 0 && p.x() <= face->width() && p.y() <= face->height();
+    return ReleaseInside(face, face->mapFrom(from->window(), from->mapTo(from->window(), pos)));
 }
 
 void TForm::ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e) {
@@ -251,16 +254,11 @@ void TForm::ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e) {
     const int shift = ShiftState(e->modifiers());
     const QPointF p = e->position();
     if (what == Mouse::Down) lastPress_ = e->globalPosition().toPoint();
-    QWidget* control = nullptr;
-    auto inside = [&](QWidget* w) {
-        const QPoint q = p.toPoint();
-        return w && q.x() >= 0 && q.y() >= 0 && q.x() <= w->width() && q.y() <= w->height();
-    };
+    auto inside = [&](QWidget* w) { return ReleaseInside(w, p.toPoint()); };
     auto route = [&](int code, int b = -1) { Route(code, i, b < 0 ? button : b, 0, shift, p.x(), p.y()); };
 
     switch (slot.array) {
     case ArrayId::Label1:
-        control = Label1[i];
         if (what == Mouse::Down) {
             label1Pressed_ = true;
             route(ev::Label1MouseDown);
@@ -268,7 +266,7 @@ void TForm::ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e) {
             route(ev::Label1MouseMove);
         } else if (what == Mouse::Up && label1Pressed_) {
             label1Pressed_ = false;
-            route(inside(control) ? ev::Label1Click : ev::Label1ReleaseOutside);
+            route(inside(Label1[i]) ? ev::Label1Click : ev::Label1ReleaseOutside);
         }
         break;
     case ArrayId::Label2:

@@ -157,7 +157,6 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
-    void changeEvent(QEvent*) override;
     bool event(QEvent*) override;
 
 private:

@@ -32,9 +32,6 @@ constexpr int kRecordListDialog = 10;  // the record list views' pop-up list
 
 const QString kNoMoreFields = QStringLiteral("No More Fields");
 
-int Px(double v) { return static_cast<int>(std::lround(v)); }
-int PxX(double v) { return Px(v * App().Screen.ScaleX); }
-int PxY(double v) { return Px(v * App().Screen.ScaleY); }
 
 // The arrows of the scroll bars and the sub-menu mark, drawn once.
 QPixmap ArrowPixmap(int direction, int size) {
@@ -300,7 +297,7 @@ void MenuClass::BuildCells() {
         }
         if (!args_.rfPromptNoStrForSubMenu.isEmpty()) {
             // The sub-menu mark sits at the right end of the row.
-            const int size = std::max(6, Px((layout_.RowHeight - 4) * s.ScaleY * 0.6));
+            const int size = std::max(6, RoundPx((layout_.RowHeight - 4) * s.ScaleY * 0.6));
             CreateControl(*moFrm, k + 1, KindImage2, layout_.ListWidth - layout_.VertBarWidth - 10,
                           top + layout_.RowHeight / 2.0 - size / (2.0 * s.ScaleY), size, size, QString(), 0, 0,
                           QString(), 0, 0, QString(), 0, 0);
@@ -420,10 +417,10 @@ void MenuClass::BuildFindBox() {
     writingFindBox_ = false;
     if (auto* box = findForm_->Text1[1]) {
         box->setFont(MakeFont(common_.rfMenuFontName, ScaleFontSize(ScaleFontSize(common_.rfMenuFontSize)), "1"));
-        box->setGeometry(0, 0, PxX(args_.rfUserGIWidth), args_.rfUserGIHeight);
+        box->setGeometry(0, 0, GridX(args_.rfUserGIWidth), args_.rfUserGIHeight);
     }
     findForm_->SetBackColor(common_.rfMenuBackColor);
-    findForm_->setGeometry(PxX(args_.rfUserGILeft), PxY(args_.rfUserGITop), PxX(args_.rfUserGIWidth),
+    findForm_->setGeometry(GridX(args_.rfUserGILeft), GridY(args_.rfUserGITop), GridX(args_.rfUserGIWidth),
                            args_.rfUserGIHeight);
 }
 
@@ -557,7 +554,7 @@ void MenuClass::PromptMoved() {
 }
 
 void MenuClass::PlaceVThumb(double offset) {
-    if (auto* thumb = moFrm->Label3[2]) thumb->move(thumb->x(), PxY(layout_.VTopEnd() + offset));
+    if (auto* thumb = moFrm->Label3[2]) thumb->move(thumb->x(), GridY(layout_.VTopEnd() + offset));
 }
 
 void MenuClass::PlaceHThumb() {
@@ -566,7 +563,7 @@ void MenuClass::PlaceHThumb() {
     const int positions = std::max(1, FieldCount() - 2);
     const double free = layout_.HRightEnd() - layout_.HLeftEnd() - layout_.HThumbWidth(FieldCount());
     const double x = layout_.HLeftEnd() + std::max(0.0, free) * (firstScrollFld_ - 1) / positions;
-    thumb->move(PxX(std::clamp(x, double(layout_.HLeftEnd()), double(layout_.HLeftEnd()) + std::max(0.0, free))),
+    thumb->move(GridX(std::clamp(x, double(layout_.HLeftEnd()), double(layout_.HLeftEnd()) + std::max(0.0, free))),
                 thumb->y());
 }
 
@@ -882,20 +879,20 @@ void MenuClass::GetMenuProc_LABEL3_MouseDown(int Index, int Button, int Shift, d
     case 2: {  // vertical thumb
         dragging_ = true;
         dragVertical_ = true;
-        dragGrab_ = Px(Y);
+        dragGrab_ = RoundPx(Y);
         break;
     }
     case 4: {  // horizontal thumb
         dragging_ = true;
         dragVertical_ = false;
-        dragLastPx_ = control->x() + Px(X);
+        dragLastPx_ = control->x() + RoundPx(X);
         break;
     }
     case 1: {  // vertical track: the thumb jumps towards the press
         MLabel* thumb = moFrm->Label3[2];
         if (!thumb) return;
-        const int y = control->y() + Px(Y);
-        if (y < PxY(layout_.VTopEnd()) || y > PxY(layout_.VBottomEnd())) return;
+        const int y = control->y() + RoundPx(Y);
+        if (y < GridY(layout_.VTopEnd()) || y > GridY(layout_.VBottomEnd())) return;
         dragging_ = true;
         dragVertical_ = true;
         const bool below = y > thumb->y() + thumb->height();
@@ -910,7 +907,7 @@ void MenuClass::GetMenuProc_LABEL3_MouseDown(int Index, int Button, int Shift, d
     }
     case 3: {  // horizontal track: one column towards the press
         MLabel* thumb = moFrm->Label3[4];
-        const int x = control->x() + Px(X);
+        const int x = control->x() + RoundPx(X);
         if (thumb && (x < thumb->x() || x > thumb->x() + thumb->width())) {
             ScrollColumns(x > thumb->x());
             PlaceHThumb();
@@ -928,15 +925,15 @@ void MenuClass::GetMenuProc_LABEL3_MouseMove(int Index, int Button, int Shift, d
     if (dragVertical_) {
         MLabel* thumb = moFrm->Label3[2];
         if (!thumb) return;
-        const int y = control->y() + Px(Y);
+        const int y = control->y() + RoundPx(Y);
         const int top = y - dragGrab_;
         if (top != thumb->y()) MoveVThumbTo(top, top > thumb->y());
         return;
     }
-    const int x = control->x() + Px(X);
+    const int x = control->x() + RoundPx(X);
     const int positions = std::max(1, FieldCount() - 2);
     const double free = layout_.HRightEnd() - layout_.HLeftEnd() - layout_.HThumbWidth(FieldCount());
-    const int step = std::max(1, PxX(free / positions));
+    const int step = std::max(1, GridX(free / positions));
     while (std::abs(x - dragLastPx_) >= step) {
         const bool right = x > dragLastPx_;
         const int before = firstScrollFld_;
@@ -953,8 +950,8 @@ void MenuClass::GetMenuProc_LABEL3_MouseMove(int Index, int Button, int Shift, d
 void MenuClass::MoveVThumbTo(int thumbTopPx, bool movingDown) {
     MLabel* thumb = moFrm ? moFrm->Label3[2] : nullptr;
     if (!thumb || count_ <= layout_.PageRows) return;
-    const int topEnd = PxY(layout_.VTopEnd());
-    const int bottomEnd = PxY(layout_.VBottomEnd());
+    const int topEnd = GridY(layout_.VTopEnd());
+    const int bottomEnd = GridY(layout_.VBottomEnd());
     const int top = std::clamp(thumbTopPx, topEnd, std::max(topEnd, bottomEnd - thumb->height()));
     thumb->move(thumb->x(), top);
     const qint32 n = DraggedRecord(count_, layout_.PageRows, top - topEnd, bottomEnd - topEnd - thumb->height(),

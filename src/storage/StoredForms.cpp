@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 
+#include "forms/DateParse.h"
 #include "forms/StdProc.h"
 
 namespace mv {
@@ -14,28 +15,6 @@ namespace {
 const std::array<const char*, kReminderTypeCount> kReminderTypeTexts = {
     "No",     "Yes[On Time]", "Daily[On Time]", "Daily[On StartUp]", "Hourly",     "On Date",
     "Weekly", "Monthly",      "Quarterly",      "Half-Yearly",       "Yearly"};
-
-QString NameKey(QString name) {
-    name = name.trimmed().toCaseFolded();
-    while (name.endsWith(u'.')) name.chop(1);
-    return name;
-}
-
-// The month a word names, in English or the user's language, full or short; 0 for none.
-int MonthFromName(const QString& word) {
-    const QString key = NameKey(word);
-    if (key.isEmpty()) return 0;
-    const QLocale locales[] = {QLocale::c(), QLocale()};
-    for (const QLocale& locale : locales) {
-        for (int m = 1; m <= 12; ++m) {
-            for (QLocale::FormatType form : {QLocale::LongFormat, QLocale::ShortFormat}) {
-                if (NameKey(locale.monthName(m, form)) == key || NameKey(locale.standaloneMonthName(m, form)) == key)
-                    return m;
-            }
-        }
-    }
-    return 0;
-}
 
 bool AllDigits(const QString& text) {
     if (text.isEmpty() || text.size() > 4) return false;
