@@ -157,10 +157,7 @@ void MenuClass::GetMenu(const GetMenuArgs& args) {
 
     const bool titles = args_.rfShowFldOrTitleYN == 1;
     MenuLayoutInput in;
-    in.TitleBlankHeight = MeasureTextHeight(*moFrm, QStringLiteral(" "), common_.rfFldFontName,
-                                            ScaleFontSize(common_.rfFldFontSize), common_.rfFldBUI);
-    in.RowBlankHeight = MeasureTextHeight(*moFrm, QStringLiteral(" "), common_.rfMenuFontName,
-                                          ScaleFontSize(common_.rfMenuFontSize), common_.rfMenuTextBUI);
+    MeasureBlankHeights(*moFrm, in);
     in.ShowTitles = titles;
     in.MenuWidth = args_.rfMenuWidth;
     in.MenuHeight = args_.rfMenuHeight;
@@ -764,13 +761,21 @@ void SetListColours(MenuCommonData& data, const ListColours& colours) {
     data.rfPromptBackColor = colours.PromptBack;
 }
 
+void MenuClass::MeasureBlankHeights(QWidget& surface, MenuLayoutInput& in) const {
+    in.TitleBlankHeight = MeasureTextHeight(surface, QStringLiteral(" "), common_.rfFldFontName,
+                                            ScaleFontSize(common_.rfFldFontSize), common_.rfFldBUI);
+    in.RowBlankHeight = MeasureTextHeight(surface, QStringLiteral(" "), common_.rfMenuFontName,
+                                          ScaleFontSize(common_.rfMenuFontSize), common_.rfMenuTextBUI);
+}
+
 int MenuClass::MenuHeightForRows(int rows) const {
     QWidget probe;
-    const int titleBlank = MeasureTextHeight(probe, QStringLiteral(" "), common_.rfFldFontName,
-                                             ScaleFontSize(common_.rfFldFontSize), common_.rfFldBUI);
-    const int rowBlank = MeasureTextHeight(probe, QStringLiteral(" "), common_.rfMenuFontName,
-                                           ScaleFontSize(common_.rfMenuFontSize), common_.rfMenuTextBUI);
-    return titleBlank + 1 + 30 + rows * (rowBlank + 1 + common_.rfVertiRowGap);
+    MenuLayoutInput in;
+    MeasureBlankHeights(probe, in);
+    in.ShowTitles = true;
+    in.RowGap = common_.rfVertiRowGap;
+    const MenuLayout l = ComputeMenuLayout(in);
+    return l.TitleHeight + 30 + rows * l.RowStep();
 }
 
 bool MenuClass::SearchAllowed() const {

@@ -209,6 +209,8 @@ public:
     QString CellText(qint32 i, int f);
 
 private:
+    // Heights of a blank in the title and row fonts, measured on `surface`.
+    void MeasureBlankHeights(QWidget& surface, MenuLayoutInput& in) const;
     // MenuRowPainter
     void DrawPromptRow(bool highlighted) override;
     void PageFilled() override;
