@@ -1,8 +1,8 @@
 // Draws the pictures of the shipped templates into assets/IMAGES/ (not part
 // of the build; run it again after changing a picture):
 //
-//   g++ -std=c++20 -fPIC draw-pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw-pictures
-//   QT_QPA_PLATFORM=offscreen /tmp/draw-pictures ../IMAGES
+//   cmake -S tools/templates -B /tmp/draw_pictures -G Ninja && cmake --build /tmp/draw_pictures
+//   QT_QPA_PLATFORM=offscreen /tmp/draw_pictures/draw_pictures assets/IMAGES
 //   (then the *.bmp backgrounds are turned into GIFs: see the end of this file)
 //
 // Each picture has the size it takes on a 1920 x 1080 screen. Whatever lies
