@@ -13,7 +13,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libsqlite3-dev sqlite3 libsodium-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick ncal
+            xvfb xauth xdotool imagemagick ncal ccache
 
 .PHONY: deps configure build run test bench clean
 

@@ -5,8 +5,8 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
-#include "forms/DateParse.h"
-#include "forms/StdProc.h"
+#include "base/DateParse.h"
+#include "base/StdProc.h"
 
 namespace {
 

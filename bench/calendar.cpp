@@ -14,7 +14,7 @@
 
 #include "core/CalendarWindow.h"
 #include "core/DataFolder.h"
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/Fonts.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"

@@ -14,9 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <map>
 
-#include "forms/AppState.h"
-#include "forms/Clock.h"
-#include "forms/EventCodes.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "base/EventCodes.h"
 #include "forms/Fonts.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <random>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "storage/TBLProc.h"
 
 namespace {

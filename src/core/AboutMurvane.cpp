@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "forms/DialogNumbers.h"
+#include "base/DialogNumbers.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/SkinForm.h"

@@ -7,7 +7,7 @@
 #include "core/CalendarWindow.h"
 #include "core/MainMVProc.h"
 #include "forms/RunControlProc.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 #include "templates/TemplateRecord.h"
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
-#include "core/MonthLayout.h"
-#include "forms/Clock.h"
+#include "core/MonthGrid.h"
+#include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 

@@ -3,7 +3,7 @@
 // objects (labels and images) take their look from a template, lay out the
 // shown month, and cut the window to its opaque pixels so that everything in
 // RGB(192,192,192) is see-through and click-through. Owns the object table
-// and the layout counters; the arithmetic is in MonthLayout.h and
+// and the layout counters; the arithmetic is in MonthGrid.h and
 // RegionRuns.h. Clicks, the clock tick and the main menu belong to the
 // calendar's event handler; the designer moves and restyles the objects.
 

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "core/HelpWindow.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 #include "storage/MurvaneDBProc.h"
 #include "templates/TemplateSource.h"
 
@@ -19,7 +19,7 @@ void CopyFolder(const QString& from, const QString& to) {
     QDir source(from);
     QDir().mkpath(to);
     for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = WithBackslash(to) + entry.fileName();
+        const QString target = WithTrailingSlash(to) + entry.fileName();
         if (entry.isDir()) CopyFolder(entry.filePath(), target);
         else if (!QFileInfo::exists(target)) QFile::copy(entry.filePath(), target);
     }
@@ -28,11 +28,11 @@ void CopyFolder(const QString& from, const QString& to) {
 }  // namespace
 
 QString ResolveProgramFolder(const QString& overrideDir) {
-    if (!overrideDir.trimmed().isEmpty()) return WithBackslash(QDir(overrideDir.trimmed()).absolutePath());
+    if (!overrideDir.trimmed().isEmpty()) return WithTrailingSlash(QDir(overrideDir.trimmed()).absolutePath());
     const QString own = ProgramPath();
     if (!own.isEmpty() && (FileExists(PathInFolder(own, kEventFile)) || FileExists(PathInFolder(own, kSettingsFile))))
-        return WithBackslash(own);
-    return WithBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("murvane/");
+        return WithTrailingSlash(own);
+    return WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("murvane/");
 }
 
 QString ShippedAssetsFolder() {
@@ -40,7 +40,7 @@ QString ShippedAssetsFolder() {
     const QStringList candidates{own + QStringLiteral("/assets"), own + QStringLiteral("/../share/murvane"),
                                  QStringLiteral(MURVANE_ASSETS_DIR)};
     for (const QString& c : candidates)
-        if (QFileInfo(c + QStringLiteral("/templates")).isDir()) return WithBackslash(QDir(c).absolutePath());
+        if (QFileInfo(c + QStringLiteral("/templates")).isDir()) return WithTrailingSlash(QDir(c).absolutePath());
     return QString();
 }
 
@@ -50,7 +50,7 @@ int WriteShippedTemplates(const QString& folder, const QString& assets) {
         QFile create(file);
         if (!create.open(QIODevice::WriteOnly)) return 0;
     }
-    const QString images = WithBackslash(PathInFolder(folder, kImagesFolder));
+    const QString images = WithTrailingSlash(PathInFolder(folder, kImagesFolder));
     QDir sources(PathInFolder(assets, QStringLiteral("templates")));
     int written = 0;
     for (const QFileInfo& json : sources.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
@@ -67,10 +67,10 @@ bool SeedNewDataFolder(const QString& folder, const QString& assets) {
     if (!assets.isEmpty()) {
         for (const char* media : {kImagesFolder, kSoundFolder, kPhotoFolder, kCardImagesFolder}) {
             const QString from = PathInFolder(assets, media);
-            if (QFileInfo(from).isDir()) CopyFolder(from, WithBackslash(folder) + media);
+            if (QFileInfo(from).isDir()) CopyFolder(from, WithTrailingSlash(folder) + media);
         }
         const QString help = PathInFolder(assets, kHelpFileName);
-        if (FileExists(help)) QFile::copy(help, WithBackslash(folder) + kHelpFileName);
+        if (FileExists(help)) QFile::copy(help, WithTrailingSlash(folder) + kHelpFileName);
         WriteShippedTemplates(folder, assets);
     }
     return true;

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "forms/MBIBFormModal.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 
 namespace mv {
 

@@ -1,11 +1,11 @@
 // The month on the calendar window: headings, day cells, today and the grid,
-// placed by the arithmetic of MonthLayout.h.
+// placed by the arithmetic of MonthGrid.h.
 #include <QLocale>
 #include <cmath>
 
 #include "core/CalendarWindow.h"
-#include "core/MonthLayout.h"
-#include "forms/Clock.h"
+#include "core/MonthGrid.h"
+#include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 
@@ -55,13 +55,13 @@ void LayoutMonth() {
 
     const QDate shown = App().ShownDate;
     const QDate today = TheClock().Today();
-    MonthLayoutInput in;
+    MonthGridInput in;
     in.Year = shown.year();
     in.Month = shown.month();
     in.Sunday = QPointF(sunday.x() / screen.ScaleX, sunday.y() / screen.ScaleY);
     in.Steps = steps;
     in.Vertical = vertical;
-    const MonthLayoutResult layout = ComputeMonthLayout(in);
+    const MonthGridResult layout = ComputeMonthGrid(in);
 
     // Week-day headings, Sunday first, abbreviated in the user's language.
     const QLocale locale;

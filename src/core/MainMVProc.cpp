@@ -9,7 +9,7 @@
 #include "core/Password.h"
 #include "core/StorageDialogs.h"
 #include "core/TemplateChoice.h"
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"

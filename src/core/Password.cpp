@@ -1,7 +1,7 @@
 #include "core/Password.h"
 
 #include "core/PasswordHash.h"
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "forms/MBIBFormModal.h"
 #include "storage/SettingsRecord.h"
 

@@ -9,7 +9,7 @@
 #include <QRegion>
 #include <vector>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

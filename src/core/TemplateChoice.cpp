@@ -4,9 +4,9 @@
 #include <cmath>
 #include <random>
 
-#include "forms/AppState.h"
-#include "forms/Clock.h"
-#include "forms/StdProc.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "base/StdProc.h"
 
 namespace mv {
 

@@ -3,10 +3,10 @@
 // transparent are blended with what lies beneath them.
 
 #include "core/CalendarWindow.h"
-#include "core/MonthLayout.h"
+#include "core/MonthGrid.h"
 #include "core/RegionRuns.h"
-#include "forms/Clock.h"
-#include "forms/StdProc.h"
+#include "base/Clock.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 
 namespace mv {

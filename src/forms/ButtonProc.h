@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

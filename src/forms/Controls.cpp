@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "forms/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "forms/TForm.h"
 
 namespace mv {

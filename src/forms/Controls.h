@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

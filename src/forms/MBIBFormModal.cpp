@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "forms/Controls.h"
-#include "forms/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "forms/RunControlProc.h"
 #include "forms/Seams.h"
 

@@ -20,7 +20,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 class QLineEdit;
 class QPushButton;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <span>
 
-#include "forms/Colours.h"
+#include "base/Colours.h"
 #include "forms/SkinForm.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 
 namespace mv {

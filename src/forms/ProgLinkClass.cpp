@@ -1,6 +1,6 @@
 #include "forms/ProgLinkClass.h"
 
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 
-#include "forms/EventCodes.h"
-#include "forms/KeyCodes.h"
+#include "base/EventCodes.h"
+#include "base/KeyCodes.h"
 #include "forms/TForm.h"
 
 namespace mv {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 class QWidget;
 

@@ -18,7 +18,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/Controls.h"
 #include "forms/StdProc1.h"
 

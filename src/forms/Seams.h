@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <array>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

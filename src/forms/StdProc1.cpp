@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/SkinForm.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 
 namespace mv {

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 class QImage;
 class QTimer;

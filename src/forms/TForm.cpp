@@ -7,9 +7,9 @@
 #include <set>
 
 #include "forms/ButtonProc.h"
-#include "forms/DialogNumbers.h"
-#include "forms/EventCodes.h"
-#include "forms/KeyCodes.h"
+#include "base/DialogNumbers.h"
+#include "base/EventCodes.h"
+#include "base/KeyCodes.h"
 #include "forms/Router.h"
 
 namespace mv {

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "forms/DateParse.h"
-#include "forms/StdProc.h"
+#include "base/DateParse.h"
+#include "base/StdProc.h"
 #include "storage/StoredForms.h"
 
 namespace mv {

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "forms/ButtonProc.h"
-#include "forms/Clock.h"
-#include "forms/EventCodes.h"
-#include "forms/KeyCodes.h"
+#include "base/Clock.h"
+#include "base/EventCodes.h"
+#include "base/KeyCodes.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/StdProc1.h"

@@ -27,8 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "forms/AppState.h"
-#include "forms/Colours.h"
+#include "base/AppState.h"
+#include "base/Colours.h"
 #include "lists/MenuPaging.h"
 
 namespace mv {

@@ -1,6 +1,6 @@
 #include "storage/MurvaneDBProc.h"
 
-#include "forms/DVCodec.h"
+#include "base/DVCodec.h"
 #include "storage/SafeFile.h"
 #include "storage/StorageUi.h"
 

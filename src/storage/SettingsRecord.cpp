@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "forms/AppState.h"
-#include "forms/DVCodec.h"
-#include "forms/StdProc.h"
+#include "base/AppState.h"
+#include "base/DVCodec.h"
+#include "base/StdProc.h"
 #include "storage/MurvaneDBProc.h"
 #include "storage/SafeFile.h"
 #include "storage/StorageUi.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

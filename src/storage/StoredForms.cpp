@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <array>
 
-#include "forms/DateParse.h"
-#include "forms/StdProc.h"
+#include "base/DateParse.h"
+#include "base/StdProc.h"
 
 namespace mv {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <limits>
 
-#include "forms/AppState.h"
-#include "forms/DateParse.h"
-#include "forms/StdProc.h"
+#include "base/AppState.h"
+#include "base/DateParse.h"
+#include "base/StdProc.h"
 #include "storage/Connection.h"
 #include "storage/IndexWalk.h"
 #include "storage/JetSql.h"

@@ -5,7 +5,7 @@
 
 #include "core/CalendarWindow.h"
 #include "forms/MBIBFormModal.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 #include "storage/MurvaneDBProc.h"
 #include "templates/TemplateProc.h"

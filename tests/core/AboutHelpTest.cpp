@@ -9,12 +9,12 @@
 #include "core/AboutMurvane.h"
 #include "core/CalendarEvent.h"
 #include "core/HelpWindow.h"
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "forms/Controls.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "support/ModalAnswers.h"
-#include "CalendarTestFixture.h"
+#include "CalendarEventFixture.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "core/CalendarWindow.h"
 #include "core/MainMVProc.h"
 #include "core/MainMenu.h"
-#include "forms/AppState.h"
-#include "forms/Clock.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
 #include "forms/Controls.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
-#include "CalendarTestFixture.h"
+#include "CalendarEventFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QSize>
 
 #include "core/CalendarWindow.h"
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "storage/MurvaneDBProc.h"

@@ -16,7 +16,7 @@
 #include "storage/SettingsRecord.h"
 #include "templates/TemplateProc.h"
 #include "support/ModalAnswers.h"
-#include "CalendarTestFixture.h"
+#include "CalendarEventFixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "core/Password.h"
 #include "core/PasswordHash.h"
-#include "forms/AppState.h"
-#include "forms/Clock.h"
-#include "forms/DVCodec.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "base/DVCodec.h"
 #include "forms/MBIBFormModal.h"
 #include "storage/SettingsRecord.h"
 #include "support/ModalAnswers.h"

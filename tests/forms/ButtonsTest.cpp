@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "forms/ButtonProc.h"
-#include "forms/Colours.h"
-#include "forms/EventCodes.h"
+#include "base/Colours.h"
+#include "base/EventCodes.h"
 #include "forms/PictureButton.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"

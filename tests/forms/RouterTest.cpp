@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "forms/ButtonProc.h"
-#include "forms/EventCodes.h"
+#include "base/EventCodes.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "forms/Clock.h"
+#include "base/Clock.h"
 #include "forms/ProgLinkClass.h"
 #include "forms/RunControlProc.h"
 #include "forms/SkinForm.h"

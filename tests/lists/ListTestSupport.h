@@ -9,10 +9,10 @@
 #include <ostream>
 #include <vector>
 
-#include "forms/AppState.h"
-#include "forms/Clock.h"
-#include "forms/Colours.h"
-#include "forms/EventCodes.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "base/Colours.h"
+#include "base/EventCodes.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"

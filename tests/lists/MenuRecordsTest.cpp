@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "lists/ListTestSupport.h"
-#include "forms/DateParse.h"
-#include "forms/StdProc.h"
+#include "base/DateParse.h"
+#include "base/StdProc.h"
 #include "lists/MenuCells.h"
 #include "storage/Database.h"
 #include "storage/StorageUi.h"

@@ -2,7 +2,7 @@
 // against stale offsets, purging, field lists and the codec's limits.
 #include <QDir>
 
-#include "forms/DVCodec.h"
+#include "base/DVCodec.h"
 #include "storage/MurvaneDBProc.h"
 #include "storage/SafeFile.h"
 #include "support/TestSupport.h"

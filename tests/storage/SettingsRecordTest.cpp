@@ -3,8 +3,8 @@
 // which it is half-written.
 #include <QDir>
 
-#include "forms/AppState.h"
-#include "forms/DVCodec.h"
+#include "base/AppState.h"
+#include "base/DVCodec.h"
 #include "storage/MurvaneDBProc.h"
 #include "storage/SafeFile.h"
 #include "storage/SettingsRecord.h"

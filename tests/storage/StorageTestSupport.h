@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "storage/SafeFile.h"
 #include "storage/StorageUi.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "storage/JetSql.h"
 #include "storage/StoredForms.h"
 #include "support/TestSupport.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QWidget>
 
-#include "forms/AppState.h"
-#include "forms/Clock.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
 #include "support/ModalAnswers.h"
 
 namespace mvtest {

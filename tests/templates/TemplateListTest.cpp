@@ -6,7 +6,7 @@
 #include "core/CalendarFixture.h"
 #include "core/TemplateChoice.h"
 #include "forms/Router.h"
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 #include "lists/MenuClass.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"

@@ -1,8 +1,8 @@
-#include "core/MonthLayout.h"
+#include "core/MonthGrid.h"
 
 #include <QLocale>
 
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 
 namespace mv {
 
@@ -13,8 +13,8 @@ GridSteps StepsFromSunday(int sundayWidthPx, int sundayHeightPx, double scaleX, 
     return vertical ? GridSteps{down, across} : GridSteps{across, down};
 }
 
-MonthLayoutResult ComputeMonthLayout(const MonthLayoutInput& in) {
-    MonthLayoutResult out;
+MonthGridResult ComputeMonthGrid(const MonthGridInput& in) {
+    MonthGridResult out;
     const double x0 = in.Sunday.x(), y0 = in.Sunday.y();
     const double along = in.Steps.Along, across = in.Steps.Across;
 

@@ -1,4 +1,4 @@
-#include "forms/DVCodec.h"
+#include "base/DVCodec.h"
 
 namespace mv {
 

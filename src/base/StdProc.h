@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "forms/DVCodec.h"
-#include "forms/DateParse.h"
+#include "base/DVCodec.h"
+#include "base/DateParse.h"
 
 namespace mv {
 
@@ -75,7 +75,7 @@ bool FileExists(const QString& path);
 // A non-blank path naming a folder whose entries can be listed.
 bool FolderExists(const QString& path);
 // The path trimmed and ending in "/"; empty text for a blank path (never the root).
-QString WithBackslash(const QString& path);
+QString WithTrailingSlash(const QString& path);
 // The text before the last "/" or "\"; empty when there is none.
 QString FolderPart(const QString& path);
 // The text after the last "/" or "\", trimmed; the whole text trimmed when there is none.

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 

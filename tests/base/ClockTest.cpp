@@ -1,5 +1,5 @@
-#include "forms/AppState.h"
-#include "forms/Clock.h"
+#include "base/AppState.h"
+#include "base/Clock.h"
 #include "support/TestSupport.h"
 
 namespace {

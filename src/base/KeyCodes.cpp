@@ -1,4 +1,4 @@
-#include "forms/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "forms/DateParse.h"
+#include "base/DateParse.h"
 
 #include <QList>
 #include <QLocale>

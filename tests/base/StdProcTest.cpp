@@ -1,4 +1,4 @@
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -190,9 +190,9 @@ TEST_F(StdProcFiles, FileAndFolderChecks) {
 }
 
 TEST(StdProcTest, PathParts) {
-    EXPECT_EQ(mv::WithBackslash("/a/b"), "/a/b/");
-    EXPECT_EQ(mv::WithBackslash("/a/b/ "), "/a/b/");
-    EXPECT_EQ(mv::WithBackslash("  "), "");
+    EXPECT_EQ(mv::WithTrailingSlash("/a/b"), "/a/b/");
+    EXPECT_EQ(mv::WithTrailingSlash("/a/b/ "), "/a/b/");
+    EXPECT_EQ(mv::WithTrailingSlash("  "), "");
     EXPECT_EQ(mv::FolderPart("/a/b/c.wav"), "/a/b");
     EXPECT_EQ(mv::FolderPart("C:\\Sounds\\c.wav"), "C:\\Sounds");
     EXPECT_EQ(mv::FolderPart("c.wav"), "");

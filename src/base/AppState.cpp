@@ -1,6 +1,6 @@
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
-#include "forms/Clock.h"
+#include "base/Clock.h"
 
 namespace mv {
 

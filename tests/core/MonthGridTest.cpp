@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/CalendarFixture.h"
-#include "core/MonthLayout.h"
+#include "core/MonthGrid.h"
 
 using namespace mv;
 using mvtest::CalendarFixture;
@@ -80,7 +80,7 @@ Grid WeeksInColumns(int firstYear, int months) {
 
 }  // namespace
 
-TEST(MonthLayoutArithmetic, StepsComeFromSundaysSizeInWholeDesignPixels) {
+TEST(MonthGridArithmetic, StepsComeFromSundaysSizeInWholeDesignPixels) {
     // 90 x 36 screen pixels at 3 x 2.25: 30 across, 16 down.
     EXPECT_EQ(StepsFromSunday(90, 36, 3, 2.25, false).Along, 30);
     EXPECT_EQ(StepsFromSunday(90, 36, 3, 2.25, false).Across, 16);
@@ -90,13 +90,13 @@ TEST(MonthLayoutArithmetic, StepsComeFromSundaysSizeInWholeDesignPixels) {
     EXPECT_EQ(StepsFromSunday(101, 10, 2, 1, false).Along, 50);
 }
 
-TEST(MonthLayoutArithmetic, MonthStartingOnSaturdayUsesSixWeekRows) {
-    MonthLayoutInput in;
+TEST(MonthGridArithmetic, MonthStartingOnSaturdayUsesSixWeekRows) {
+    MonthGridInput in;
     in.Year = 2025;
     in.Month = 3;  // 1 March 2025 is a Saturday
     in.Sunday = QPointF(20, 40);
     in.Steps = {30, 16};
-    const MonthLayoutResult r = ComputeMonthLayout(in);
+    const MonthGridResult r = ComputeMonthGrid(in);
     EXPECT_EQ(r.FirstWeekday, 6);
     EXPECT_EQ(r.Cells[0], QPointF(20 + 6 * 30, 56));  // day 1: seventh column, first week
     EXPECT_EQ(r.Cells[1], QPointF(20, 72));           // day 2: Sunday's left, next row
@@ -105,7 +105,7 @@ TEST(MonthLayoutArithmetic, MonthStartingOnSaturdayUsesSixWeekRows) {
     EXPECT_EQ(r.LastDayCell, 42);
 }
 
-TEST(MonthLayoutArithmetic, GridLinesStopBelowTheLastWeekAndEndAtSaturday) {
+TEST(MonthGridArithmetic, GridLinesStopBelowTheLastWeekAndEndAtSaturday) {
     // Sunday 90 x 36 at (60, 90); Saturday six steps to the right; the last
     // day in the fifth week row.
     const QRect sunday(60, 90, 90, 36), saturday(60 + 6 * 90, 90, 91, 36), last(150, 90 + 5 * 36, 91, 37);
@@ -119,7 +119,7 @@ TEST(MonthLayoutArithmetic, GridLinesStopBelowTheLastWeekAndEndAtSaturday) {
     EXPECT_EQ(lines.Vertical.back().To.y(), 90 + 6 * 36);
 }
 
-TEST(MonthLayoutArithmetic, CaptionsInTheUsersLanguage) {
+TEST(MonthGridArithmetic, CaptionsInTheUsersLanguage) {
     EXPECT_EQ(MonthCaption(QDate(2025, 3, 9), false), "March");
     EXPECT_EQ(MonthCaption(QDate(2025, 3, 9), true), "March,2025");
     EXPECT_EQ(ClockText(QTime(9, 5)), "9:5 AM");

@@ -23,7 +23,7 @@ struct GridSteps {
 };
 GridSteps StepsFromSunday(int sundayWidthPx, int sundayHeightPx, double scaleX, double scaleY, bool vertical);
 
-struct MonthLayoutInput {
+struct MonthGridInput {
     int Year = 2000;
     int Month = 1;
     QPointF Sunday;  // the Sunday heading's place, design pixels
@@ -31,7 +31,7 @@ struct MonthLayoutInput {
     bool Vertical = false;  // headings in a column, weeks to the right
 };
 
-struct MonthLayoutResult {
+struct MonthGridResult {
     std::array<QPointF, 7> Headings{};  // Sunday .. Saturday, design pixels
     std::array<QPointF, 31> Cells{};    // days 1 .. 31 (cells past the month's end included)
     std::array<bool, 31> InSundayLine{};  // the cell shares Sunday's left (row) or top (column)
@@ -43,7 +43,7 @@ struct MonthLayoutResult {
 // Walks the cells as the calendar does: day 1 in its week-day's place one
 // step across from the headings, then along the week, wrapping back to
 // Sunday's line once a step passes Saturday's by more than 5 design pixels.
-MonthLayoutResult ComputeMonthLayout(const MonthLayoutInput& in);
+MonthGridResult ComputeMonthGrid(const MonthGridInput& in);
 
 // The lines of the day grid, screen pixels.
 struct GridLine {

@@ -1,9 +1,9 @@
-#include "forms/Colours.h"
+#include "base/Colours.h"
 
 #include <QColor>
 #include <vector>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 #include "support/TestSupport.h"
 
 namespace {

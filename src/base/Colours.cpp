@@ -1,10 +1,10 @@
-#include "forms/Colours.h"
+#include "base/Colours.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 
 namespace mv {
 

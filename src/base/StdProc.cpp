@@ -1,4 +1,4 @@
-#include "forms/StdProc.h"
+#include "base/StdProc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "forms/AppState.h"
+#include "base/AppState.h"
 
 namespace mv {
 
@@ -291,7 +291,7 @@ bool FolderExists(const QString& path) {
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-QString WithBackslash(const QString& path) {
+QString WithTrailingSlash(const QString& path) {
     const QString trimmed = path.trimmed();
     if (trimmed.isEmpty() || trimmed.endsWith(u'/')) return trimmed;
     return trimmed + u'/';
@@ -305,7 +305,7 @@ QString FolderPart(const QString& path) {
 QString FileNamePart(const QString& path) { return path.mid(LastSeparator(path) + 1).trimmed(); }
 
 QString PathInFolder(const QString& folder, const QString& relative) {
-    QString current = WithBackslash(folder);
+    QString current = WithTrailingSlash(folder);
     const QStringList parts = relative.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
     bool onDisk = !current.isEmpty();  // never look in the working folder
     for (int i = 0; i < parts.size(); ++i) {
