@@ -2,9 +2,12 @@
 #   make run   - install what is missing, build (Release), start the calendar
 #   make test  - install what is missing, build, run every test headless
 # make bench builds and runs the benchmarks (not part of CI).
+# make install [PREFIX=/usr/local] [DESTDIR=...] installs the program, its assets,
+# a desktop entry and an icon.
 
 BUILD  ?= build
 JOBS   ?= $(shell nproc)
+PREFIX ?= /usr/local
 SUDO   := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the project needs to build, test and run.
@@ -15,7 +18,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             fonts-liberation fonts-dseg fonts-dejavu-core \
             xvfb xauth xdotool imagemagick ncal ccache
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure app build run test bench install clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -29,21 +32,28 @@ deps:
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# The program alone: `make run` shows the calendar before any test is compiled.
+app: configure
+	cmake --build $(BUILD) -j $(JOBS) --target murvane
+
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/src/app/murvane $(ARGS)
+run: app
+	$(BUILD)/bin/murvane $(ARGS)
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@status=0; for b in $(BUILD)/bench/bench_*; do \
+	@status=0; for b in $(BUILD)/bin/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || status=1; \
 	done; exit $$status
+
+install: app
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

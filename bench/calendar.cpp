@@ -40,10 +40,7 @@ void Prepare() {
     app.ColorSchemes[1] = {Rgb(250, 210, 172), 1, kBlack};
     app.ShownDate = QDate(2026, 3, 18);
     const QString assets = ShippedAssetsFolder();
-    QDir().mkpath(app.ProgramFolder + "IMAGES");
-    for (const QFileInfo& f : QDir(assets + "IMAGES").entryInfoList(QDir::Files))
-        QFile::copy(f.filePath(), app.ProgramFolder + "IMAGES/" + f.fileName());
-    WriteShippedTemplates(app.ProgramFolder, assets);
+    SeedDataFolder(app.ProgramFolder, assets);
     LoadTemplates();
     BuildCalendarWindow();
 }

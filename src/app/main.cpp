@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     instance.Listen(key);
 
     mv::InstallFontSubstitutions();
-    mv::Main(options.value(dataDir));
+    mv::Main(options.value(dataDir), mv::ShippedAssetsFolder());
     return app.exec();
 }

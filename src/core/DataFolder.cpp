@@ -5,24 +5,52 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "core/HelpWindow.h"
+#include "base/Logging.h"
 #include "base/StdProc.h"
+#include "core/HelpWindow.h"
 #include "storage/MurvaneDBProc.h"
+#include "storage/SafeFile.h"
 #include "templates/TemplateSource.h"
 
 namespace mv {
 
 namespace {
 
-// Copies the files of `from` (sub-folders included) into `to`, keeping what is there.
-void CopyFolder(const QString& from, const QString& to) {
-    QDir source(from);
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = WithTrailingSlash(to) + entry.fileName();
-        if (entry.isDir()) CopyFolder(entry.filePath(), target);
-        else if (!QFileInfo::exists(target)) QFile::copy(entry.filePath(), target);
+void Fail(SeedResult& result, const QString& file, const QString& reason) {
+    qCInfo(lcCore) << "seeding" << file << "failed:" << reason;
+    if (result.ok()) result.failure = file + QStringLiteral(": ") + reason;
+}
+
+// Copies one shipped file to `target` unless something is there already.
+void SeedFile(const QString& source, const QString& target, SeedResult& result) {
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) return;
+    QByteArray bytes;
+    if (RegularFileSize(source) < 0 || !ReadWholeFile(source, bytes)) {
+        Fail(result, source, QStringLiteral("cannot be read"));
+        return;
     }
+    QString error;
+    if (ReplaceFileAtomically(target, bytes, nullptr, &error)) ++result.written;
+    else Fail(result, target, error);
+}
+
+// Copies the shipped files of `from` (sub-folders included) that `to` lacks.
+void SeedFolder(const QString& from, const QString& to, SeedResult& result) {
+    if (!QDir().mkpath(to)) {
+        Fail(result, to, QStringLiteral("the folder cannot be created"));
+        return;
+    }
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = WithTrailingSlash(to) + entry.fileName();
+        if (entry.isDir()) SeedFolder(entry.filePath(), target, result);
+        else SeedFile(entry.filePath(), target, result);
+    }
+}
+
+bool HoldsLiveTemplate(const QString& path) {
+    QStringList lines{QString()};
+    ReadLineFile(path, lines, 0, QStringLiteral("DV"), 0);
+    return !lines.first().isEmpty();
 }
 
 }  // namespace
@@ -37,43 +65,75 @@ QString ResolveProgramFolder(const QString& overrideDir) {
 
 QString ShippedAssetsFolder() {
     const QString own = ProgramPath();
-    const QStringList candidates{own + QStringLiteral("/assets"), own + QStringLiteral("/../share/murvane"),
-                                 QStringLiteral(MURVANE_ASSETS_DIR)};
-    for (const QString& c : candidates)
+    if (own.isEmpty()) return QString();
+    for (const QString& c : {own + QStringLiteral("/assets"), own + QStringLiteral("/../share/murvane")})
         if (QFileInfo(c + QStringLiteral("/templates")).isDir()) return WithTrailingSlash(QDir(c).absolutePath());
     return QString();
 }
 
-int WriteShippedTemplates(const QString& folder, const QString& assets) {
-    const QString file = PathInFolder(folder, kTemplateFile);
-    if (!QFileInfo::exists(file)) {
-        QFile create(file);
-        if (!create.open(QIODevice::WriteOnly)) return 0;
-    }
-    const QString images = WithTrailingSlash(PathInFolder(folder, kImagesFolder));
-    QDir sources(PathInFolder(assets, QStringLiteral("templates")));
+int WriteShippedTemplates(const QString& path, const QString& imagesFolder, const QString& assets, QString* error) {
+    // The lines go to a scratch file first, which takes the template file's
+    // place in one rename: a reader never sees half the templates.
+    const QString scratch = path + QStringLiteral(".seed");
+    QString why;
     int written = 0;
+    if (!ReplaceFileAtomically(scratch, QByteArray(), nullptr, &why)) {
+        if (error) *error = why;
+        return 0;
+    }
+    QDir sources(PathInFolder(assets, QStringLiteral("templates")));
     for (const QFileInfo& json : sources.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile in(json.filePath());
-        if (!in.open(QIODevice::ReadOnly)) continue;
-        const auto fields = TemplateFieldsFromJson(in.readAll(), images);
-        if (fields && AppendLine(file, JoinFields(*fields), QStringLiteral("DV"))) ++written;
+        if (!in.open(QIODevice::ReadOnly)) {
+            qCInfo(lcCore) << "shipped template" << json.filePath() << "cannot be read:" << in.errorString();
+            continue;
+        }
+        const auto fields = TemplateFieldsFromJson(in.readAll(), imagesFolder);
+        if (!fields) {
+            qCInfo(lcCore) << "shipped template" << json.filePath() << "is not a template description";
+            continue;
+        }
+        // Some templates and not the others would pass for a seeded file for ever.
+        if (!AppendLine(scratch, JoinFields(*fields), QStringLiteral("DV"))) {
+            why = QStringLiteral("the template \"%1\" could not be written").arg(json.completeBaseName());
+            written = 0;
+            break;
+        }
+        ++written;
+    }
+    if (written == 0 || !RenameOver(scratch, path, &why)) {
+        QFile::remove(scratch);
+        if (error) *error = why.isEmpty() ? QStringLiteral("no shipped template could be read") : why;
+        return 0;
     }
     return written;
 }
 
-bool SeedNewDataFolder(const QString& folder, const QString& assets) {
-    if (QFileInfo::exists(folder) || !QDir().mkpath(folder)) return false;
-    if (!assets.isEmpty()) {
-        for (const char* media : {kImagesFolder, kSoundFolder, kPhotoFolder, kCardImagesFolder}) {
-            const QString from = PathInFolder(assets, media);
-            if (QFileInfo(from).isDir()) CopyFolder(from, WithTrailingSlash(folder) + media);
-        }
-        const QString help = PathInFolder(assets, kHelpFileName);
-        if (FileExists(help)) QFile::copy(help, WithTrailingSlash(folder) + kHelpFileName);
-        WriteShippedTemplates(folder, assets);
+SeedResult SeedDataFolder(const QString& folder, const QString& assets) {
+    SeedResult result;
+    if (!QDir().mkpath(folder)) {
+        Fail(result, folder, QStringLiteral("the folder cannot be created"));
+        return result;
     }
-    return true;
+    if (assets.isEmpty()) {
+        qCInfo(lcCore) << "no shipped assets found beside" << ProgramPath() << "- nothing seeded";
+        return result;
+    }
+    for (const char* media : {kImagesFolder, kSoundFolder, kPhotoFolder, kCardImagesFolder}) {
+        const QString from = PathInFolder(assets, media);
+        if (QFileInfo(from).isDir()) SeedFolder(from, PathInFolder(folder, media), result);
+    }
+    SeedFile(PathInFolder(assets, kHelpFileName), PathInFolder(folder, kHelpFileName), result);
+
+    const QString templates = PathInFolder(folder, kTemplateFile);
+    if (!HoldsLiveTemplate(templates)) {
+        QString error;
+        const int n =
+            WriteShippedTemplates(templates, WithTrailingSlash(PathInFolder(folder, kImagesFolder)), assets, &error);
+        if (n > 0) result.written += n;
+        else Fail(result, templates, error);
+    }
+    return result;
 }
 
 }  // namespace mv

@@ -1,8 +1,10 @@
 #pragma once
-// Where the program keeps its data files, and the first start on a new
-// machine: a data folder that does not exist yet is created and seeded with
-// the shipped templates, their pictures, the other media and the help file,
-// and gets an empty organiser database. Called by Main.
+// Where the program keeps its data files, and what it ships into them: a
+// data folder that lacks the shipped templates, their pictures, the other
+// media or the help file gets them, on the first start and on any later
+// start that finds them missing (a first start killed half-way, a full disk,
+// an existing empty folder). Called by Main; the start-up creates the empty
+// organiser database right after.
 
 #include <QString>
 
@@ -13,20 +15,33 @@ namespace mv {
 // Settings.mvf (portable use); else $XDG_DATA_HOME/murvane/.
 QString ResolveProgramFolder(const QString& overrideDir);
 
-// The folder of the shipped assets: "assets" beside the program, the
-// program's share folder, or the source tree's assets.
+// The folder of the shipped assets, ending in "/": "assets" beside the
+// program (portable use), else "../share/murvane" from the program's folder
+// (installed, and in the build tree); empty when neither holds templates.
 QString ShippedAssetsFolder();
 
-// Creates `folder` and fills it from `assets`: the media folders (IMAGES,
-// SOUND, PHOTO, VCARDIMAGES), the help file, Tmplt.mvf built from
-// assets/templates/*.json (pictures named in `folder`/IMAGES/). The start-up
-// creates the empty organiser database right after. Does nothing to a folder
-// that already exists. True when the folder was seeded.
-bool SeedNewDataFolder(const QString& folder, const QString& assets);
+// What seeding a data folder did: how many files it wrote, and the first
+// step that failed with the file and the reason (empty when none failed).
+struct SeedResult {
+    int written = 0;
+    QString failure;
+    bool ok() const { return failure.isEmpty(); }
+};
 
-// Writes the shipped templates of `assets`/templates as lines of the
-// template file in `folder` (created when missing). Returns how many were
-// written; descriptions that cannot be read are skipped.
-int WriteShippedTemplates(const QString& folder, const QString& assets);
+// Creates `folder` when missing and fills in what it lacks from `assets`:
+// each shipped file of the media folders (IMAGES, SOUND, PHOTO,
+// VCARDIMAGES), the help file, and Tmplt.mvf with the shipped templates
+// when it is missing or holds no live template (pictures named in
+// `folder`/IMAGES/). A file that is there is never touched. Each file is
+// written whole through a temporary file and a rename, so a start stopped
+// half-way leaves no half file. Goes on after a failed step.
+SeedResult SeedDataFolder(const QString& folder, const QString& assets);
+
+// The shipped templates of `assets`/templates as the lines of a new
+// template file at `path`, written whole through a temporary file and a
+// rename. Returns how many were written (0 on failure, with `error` set);
+// descriptions that cannot be read are skipped.
+int WriteShippedTemplates(const QString& path, const QString& imagesFolder, const QString& assets,
+                          QString* error = nullptr);
 
 }  // namespace mv

@@ -14,6 +14,7 @@
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "storage/SettingsRecord.h"
+#include "storage/StorageUi.h"
 #include "storage/TBLProc.h"
 #include "templates/TemplateProc.h"
 
@@ -46,7 +47,7 @@ void StartClockTimer() {
     }
 }
 
-void Main(const QString& dataDir) {
+void Main(const QString& dataDir, const QString& assets) {
     TheClock().Wait(2000);
     InitScreenMetrics();
 
@@ -61,7 +62,12 @@ void Main(const QString& dataDir) {
 
     app.ProgramFolder = ResolveProgramFolder(dataDir);
     if (!app.storageUi) app.storageUi = MakeStorageDialogs();
-    SeedNewDataFolder(app.ProgramFolder, ShippedAssetsFolder());
+    // Whatever a killed first start or a full disk left missing is filled in now.
+    const SeedResult seeded = SeedDataFolder(app.ProgramFolder, assets);
+    if (!seeded.ok())
+        TheStorageUi().Notice(StorageNotice(QStringLiteral("The Data Folder Could Not Be Filled Completely\n") +
+                                            seeded.failure +
+                                            QStringLiteral("\nThe Calendar Starts With What Is There.")));
     // The organiser database: created empty when missing; one that cannot be
     // read is left as it is and the user is told at once, not at the first list.
     OpenEventDatabase();

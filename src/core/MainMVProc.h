@@ -13,8 +13,9 @@ namespace mv {
 class TForm;
 
 // The start-up sequence. `dataDir` (the --data-dir option) overrides where
-// the data files live; see ResolveProgramFolder.
-void Main(const QString& dataDir = QString());
+// the data files live (see ResolveProgramFolder); what the data folder lacks
+// is seeded from `assets` (ShippedAssetsFolder; empty seeds nothing).
+void Main(const QString& dataDir, const QString& assets);
 // Removes the message hook, closes the main menu, unloads every window and
 // ends the event loop.
 void EndProgram();

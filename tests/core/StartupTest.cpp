@@ -9,6 +9,7 @@
 #include "core/TemplateChoice.h"
 #include "forms/Router.h"
 #include "storage/TBLProc.h"
+#include "support/ModalAnswers.h"
 
 using namespace mv;
 using mvtest::CalendarFixture;
@@ -61,6 +62,8 @@ protected:
         for (const QString& field : fields) line += field + QChar(127);
         ASSERT_TRUE(AppendLine(dataDir() + "Settings.mvf", line, "DV"));
     }
+    // A start without shipped assets: the folder holds only what the test wrote.
+    void Start() { Main(dataDir(), QString()); }
     void WriteThreeTemplates() {
         WriteTemplates({Fields(GridJson("Cedar")), Fields(GridJson("Aspen")), Fields(GridJson("Birch"))});
     }
@@ -68,7 +71,7 @@ protected:
 
 TEST_F(StartupTest, WaitsTwoSecondsThroughTheClockFirst) {
     const qint64 before = clock().TickCount();
-    Main(dataDir());
+    Start();
     EXPECT_GE(clock().TickCount() - before, 2000);
     EXPECT_EQ(App().ShownDate, QDate(2026, 1, 15));
     EXPECT_EQ(App().Screen.ScaleX, 3);
@@ -80,7 +83,7 @@ TEST_F(StartupTest, WaitsTwoSecondsThroughTheClockFirst) {
 
 TEST_F(StartupTest, WithoutTemplatesTheDefaultLayoutIsShown) {
     WriteSettings({"Somewhere", "", "5", "0", "0", "", "0"});
-    Main(dataDir());
+    Start();
     EXPECT_EQ(App().CurrentTemplateIndex, -1);
     EXPECT_EQ(App().CurrentTemplateName, "");
     EXPECT_TRUE(Window().isVisible());
@@ -99,7 +102,7 @@ TEST_F(StartupTest, WithoutTemplatesTheDefaultLayoutIsShown) {
 TEST_F(StartupTest, SettingsLineWithFiveFieldsLeavesTheRestAtDefaults) {
     WriteThreeTemplates();
     WriteSettings({" birch ", "", "12", "1", "0"});
-    Main(dataDir());
+    Start();
     EXPECT_EQ(App().RemindAfterMinutes, 12);
     EXPECT_EQ(App().CalendarLocked, 1);
     EXPECT_EQ(App().BackupFolder, "");
@@ -112,7 +115,7 @@ TEST_F(StartupTest, SettingsLineWithFiveFieldsLeavesTheRestAtDefaults) {
 
 TEST_F(StartupTest, NonNumericLockFieldReadsAsUnlocked) {
     WriteSettings({"", "", "5", "yes", "0", "/backups", "1"});
-    Main(dataDir());
+    Start();
     EXPECT_EQ(App().CalendarLocked, 0);
     EXPECT_EQ(App().BackupFolder, "/backups");
     EXPECT_EQ(App().AlwaysOnTop, 1);
@@ -123,7 +126,7 @@ TEST_F(StartupTest, NonNumericLockFieldReadsAsUnlocked) {
 TEST_F(StartupTest, UnknownNameSelectsTheFirstTemplate) {
     WriteThreeTemplates();
     WriteSettings({"Oak", "", "5", "0", "0", "", "0"});
-    Main(dataDir());
+    Start();
     EXPECT_EQ(App().CurrentTemplateIndex, 0);
     EXPECT_EQ(App().CurrentTemplateName, "Aspen");
     RemoveMessageHook();
@@ -136,7 +139,7 @@ TEST_F(StartupTest, RandomChoiceNeverPicksTheLastTemplate) {
     for (int second = 0; second < 60; ++second) {
         for (int ms : {0, 137, 598}) {
             clock().Set(QDateTime(QDate(2026, 1, 15), QTime(10, 0, second, ms)).addMSecs(-2000));
-            Main(dataDir());
+            Start();
             chosen.insert(App().CurrentTemplateIndex);
         }
     }
@@ -149,7 +152,7 @@ TEST_F(StartupTest, RandomChoiceWithOneTemplateIsThatTemplate) {
     WriteSettings({"", "", "5", "0", "1", "", "0"});
     for (int second : {3, 10, 41}) {
         clock().Set(QDateTime(QDate(2026, 1, 15), QTime(0, 0, second)).addMSecs(-2000));
-        Main(dataDir());
+        Start();
         EXPECT_EQ(App().CurrentTemplateIndex, 0);
         EXPECT_EQ(App().CurrentTemplateName, "Only");
     }
@@ -158,7 +161,7 @@ TEST_F(StartupTest, RandomChoiceWithOneTemplateIsThatTemplate) {
 
 TEST_F(StartupTest, RandomChoiceWithoutTemplatesKeepsTheDefaultLayout) {
     WriteSettings({"", "", "5", "0", "1", "", "0"});
-    Main(dataDir());
+    Start();
     EXPECT_EQ(App().CurrentTemplateIndex, -1);
     EXPECT_TRUE(Shown(obj::Sunday));
     RemoveMessageHook();
@@ -167,7 +170,7 @@ TEST_F(StartupTest, RandomChoiceWithoutTemplatesKeepsTheDefaultLayout) {
 TEST_F(StartupTest, ClockTemplateStartsTheClockTimer) {
     WriteTemplates({Fields(GridJson("Clock").replace(R"("labels": {)",
                                                       R"("labels": { "51": {"rect": [20, 160, 80, 16], "size": 12},)"))});
-    Main(dataDir());
+    Start();
     ASSERT_TRUE(TimerForm().Timer2.Exists(1));
     EXPECT_TRUE(TimerForm().Timer2[1]->isActive());
     EXPECT_EQ(TimerForm().Timer2[1]->interval(), 1000);
@@ -177,7 +180,7 @@ TEST_F(StartupTest, ClockTemplateStartsTheClockTimer) {
 
 TEST_F(StartupTest, FirstStartSeedsANewDataFolder) {
     const QString fresh = dataDir() + "fresh/";
-    Main(fresh);
+    Main(fresh, ShippedAssetsFolder());
     EXPECT_EQ(App().ProgramFolder, fresh);
     EXPECT_TRUE(QFile::exists(fresh + "Tmplt.mvf"));
     EXPECT_TRUE(QFile::exists(fresh + "MurvaneHELP.html"));
@@ -198,16 +201,24 @@ TEST_F(StartupTest, FirstStartSeedsANewDataFolder) {
     EXPECT_EQ(App().CurrentTemplateName, TemplateField(App().TemplateLines[0], tf::Name));
     mvtest::SaveScreenshot(&Window(), "calendar-first-start");
 
-    // A second start finds the folder and leaves it as it is.
-    QFile::remove(fresh + "Tmplt.mvf");
-    Main(fresh);
-    EXPECT_FALSE(QFile::exists(fresh + "Tmplt.mvf"));
-    EXPECT_EQ(App().CurrentTemplateIndex, -1);
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, ASeedingThatFailsIsToldAndTheStartGoesOn) {
+    QFile blocker(dataDir() + "IMAGES");  // a file where the pictures' folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    mvtest::ModalAnswers::Queue({"Enter"});
+    Main(dataDir(), ShippedAssetsFolder());
+    ASSERT_EQ(mvtest::ModalAnswers::Texts().size(), 1);
+    EXPECT_TRUE(mvtest::ModalAnswers::Texts()[0].startsWith("The Data Folder Could Not Be Filled Completely"));
+    EXPECT_TRUE(mvtest::ModalAnswers::Texts()[0].contains("IMAGES"));
+    EXPECT_TRUE(Window().isVisible());
     RemoveMessageHook();
 }
 
 TEST_F(StartupTest, EndProgramUnloadsEveryWindow) {
-    Main(dataDir());
+    Start();
     StartClockTimer();
     EndProgram();
     EXPECT_FALSE(MessageHookInstalled());

@@ -15,10 +15,8 @@ class ShippedTemplatesTest : public CalendarFixture {};
 TEST_F(ShippedTemplatesTest, EachTemplateShowsWithItsPicturesAndShape) {
     const QString assets = ShippedAssetsFolder();
     ASSERT_FALSE(assets.isEmpty());
-    QDir().mkpath(dataDir() + "IMAGES");
-    for (const QFileInfo& picture : QDir(assets + "IMAGES").entryInfoList(QDir::Files))
-        QFile::copy(picture.filePath(), dataDir() + "IMAGES/" + picture.fileName());
-    ASSERT_EQ(WriteShippedTemplates(dataDir(), assets), 4);
+    const SeedResult seeded = SeedDataFolder(dataDir(), assets);
+    ASSERT_TRUE(seeded.ok()) << seeded.failure.toStdString();
     LoadTemplates();
     ASSERT_EQ(App().TemplateLines.size(), 4);
     BuildCalendarWindow();
