@@ -65,9 +65,9 @@ void Main(const QString& dataDir, const QString& assets) {
     // Whatever a killed first start or a full disk left missing is filled in now.
     const SeedResult seeded = SeedDataFolder(app.ProgramFolder, assets);
     if (!seeded.ok())
-        TheStorageUi().Notice(StorageNotice(QStringLiteral("The Data Folder Could Not Be Filled Completely\n") +
-                                            seeded.failure +
-                                            QStringLiteral("\nThe Calendar Starts With What Is There.")));
+        TheStorageUi().Notice(StorageFailure(QStringLiteral("The Data Folder Could Not Be Filled Completely\n") +
+                                             seeded.failure +
+                                             QStringLiteral("\nThe Calendar Starts With What Is There.")));
     // The organiser database: created empty when missing; one that cannot be
     // read is left as it is and the user is told at once, not at the first list.
     OpenEventDatabase();

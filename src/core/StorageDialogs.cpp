@@ -7,10 +7,26 @@ namespace mv {
 
 namespace {
 
+// Storage's messages are a little wider than the box's least width, so that
+// their file names and reasons sit on one line.
+constexpr double kStorageMessageWidth = 240;
+
 class StorageDialogs final : public StorageUi {
 public:
-    bool Ask(const StorageMessage& m) override { return Show(m); }
-    void Notice(const StorageMessage& m) override { Show(m); }
+    bool Ask(const StorageMessage& m) override {
+        const QString text = BoxText(m);
+        switch (m.Kind) {
+        case StorageMessageKind::SaveQuestion: return AskSaveQuestion(text, m.Title, 0, kStorageMessageWidth);
+        case StorageMessageKind::DeleteQuestion: return AskDeleteQuestion(text, m.Title, 1, kStorageMessageWidth);
+        case StorageMessageKind::Notice:
+        case StorageMessageKind::Failure: break;
+        }
+        Notice(m);  // not a question: shown, never taken for Yes
+        return false;
+    }
+    void Notice(const StorageMessage& m) override {
+        ShowNotice(BoxText(m), m.Title, m.Kind == StorageMessageKind::Notice ? 0 : kStorageMessageWidth);
+    }
     void LoadProgress(const QString& title, int width, int top) override {
         progress_ = std::make_unique<ProgLinkClass>();
         progress_->LoadProgLink(title, width, top);
@@ -24,12 +40,11 @@ public:
     }
 
 private:
-    static bool Show(const StorageMessage& m) {
-        // The box breaks its lines at carriage returns.
+    // The box breaks its lines at carriage returns.
+    static QString BoxText(const StorageMessage& m) {
         QString text = m.Text;
         text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-        return ShowMessageBox(m.Title, 0, 0, m.Width, text, m.ButtonStyle, m.DefButton, m.ForeColor, m.BackColor,
-                              m.FontName, m.FontSize, m.TextJusti, m.BUI, 0, m.CentreOnScreen ? 0 : 1);
+        return text;
     }
     std::unique_ptr<ProgLinkClass> progress_;
 };

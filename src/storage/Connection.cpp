@@ -5,6 +5,7 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include "base/Logging.h"
 #include "storage/IndexWalk.h"
 #include "storage/JetSql.h"
 #include "storage/SafeFile.h"
@@ -131,15 +132,22 @@ namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+// Runs a setting; a failure costs speed, not data, so it is only logged.
+void Pragma(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qCInfo(lcStorage).noquote() << sql << "failed on" << QString::fromUtf8(sqlite3_db_filename(db, "main"))
+                                    << "-" << QString::fromUtf8(sqlite3_errmsg(db));
+}
+
 void Configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     RegisterLikeFunction(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    Pragma(db, "PRAGMA cache_size = -16384");
     // Exclusive use, as the organiser always had its file: the locks taken
     // once stay until the last database object closes, so no statement pays
     // for taking them again or for checking whether another program wrote.
-    sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    Pragma(db, "PRAGMA locking_mode = EXCLUSIVE");
 }
 
 quint32 BigEndian(const QByteArray& b, int at, int bytes) {
@@ -319,7 +327,7 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create
         QStringList mode;
         Texts(db, "PRAGMA journal_mode", mode);
         if (mode.value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            conn->Exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+            Pragma(db, "PRAGMA journal_mode = DELETE");
     }
     registry[key] = conn;
     status = OpenStatus::Ok;
@@ -386,6 +394,8 @@ RankIndex& Connection::Rank(const TableDef& table, const IndexDef& index) {
 
 void Connection::ReportError(int rc, const QString& action) {
     Touch();
+    qCInfo(lcStorage).noquote() << (action.isEmpty() ? QStringLiteral("reading") : action) << path_ << "failed -"
+                                << WriteFailureReason(rc, db_);
     if (IsDamageCode(rc)) {
         if (!damaged_) {
             damaged_ = true;

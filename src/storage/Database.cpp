@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/Logging.h"
 #include "storage/Connection.h"
 #include "storage/IndexWalk.h"
 #include "storage/JetSql.h"
@@ -774,6 +775,17 @@ void Database::Close() {
 
 QString Database::Path() const { return IsOpen() ? state_->conn->path() : QString(); }
 
+namespace {
+
+// TranslateJetSql, saying which query text could not be read.
+bool Translate(const QString& jetSql, QString& sql) {
+    if (TranslateJetSql(jetSql, sql)) return true;
+    qCInfo(lcStorage).noquote() << "query not understood:" << jetSql;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type) {
     if (!IsOpen()) return nullptr;
     if (const TableDef* table = FindTable(source.trimmed())) {
@@ -782,7 +794,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         return std::unique_ptr<Recordset>(new Recordset(state_, std::move(cursor)));
     }
     QString sql;
-    if (!TranslateJetSql(source, sql)) return nullptr;
+    if (!Translate(source, sql)) return nullptr;
     return OpenQuery(sql, {}, type);
 }
 
@@ -791,8 +803,12 @@ std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVarian
     Connection& conn = *state_->conn;
     OwnedStatement st = conn.Prepare(sql);
     if (!st) return nullptr;
-    for (int i = 0; i < values.size(); ++i)
-        if (BindValue(st.get(), i + 1, values[i]) != SQLITE_OK) return nullptr;
+    for (int i = 0; i < values.size(); ++i) {
+        if (BindValue(st.get(), i + 1, values[i]) != SQLITE_OK) {
+            qCInfo(lcStorage).noquote() << "value" << i + 1 << "could not be bound to" << sql;
+            return nullptr;
+        }
+    }
     // "SELECT * FROM TBLn ..." keeps the record numbers and stays updatable.
     static const QRegularExpression oneTable(
         QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+\"?(TBL[1-6])\"?(?:\\s+(?:WHERE|ORDER)\\b.*)?\\s*;?\\s*$"),
@@ -834,7 +850,7 @@ std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVarian
 bool Database::Execute(const QString& jetSql) {
     if (!IsOpen()) return false;
     QString sql;
-    if (!TranslateJetSql(jetSql, sql)) return false;
+    if (!Translate(jetSql, sql)) return false;
     Connection& conn = *state_->conn;
     OwnedStatement st = conn.Prepare(sql);
     if (!st) return false;
@@ -852,7 +868,11 @@ bool Database::Execute(const QString& jetSql) {
 bool Database::BeginTrans() {
     if (!IsOpen()) return false;
     const QString sql = depth_ == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT mv_trans_%1").arg(depth_);
-    if (state_->conn->Exec(sql) != SQLITE_OK) return false;
+    if (const int rc = state_->conn->Exec(sql); rc != SQLITE_OK) {
+        qCInfo(lcStorage).noquote() << "starting a transaction on" << Path() << "failed -"
+                                    << WriteFailureReason(rc, state_->conn->db());
+        return false;
+    }
     ++depth_;
     return true;
 }
@@ -902,14 +922,16 @@ std::unique_ptr<Database> OpenDatabaseFile(const QString& path, bool createWhenM
     auto conn = Connection::Acquire(path, createWhenMissing, status, detail);
     const QString key = QFileInfo(path).absoluteFilePath();
     if (!conn) {
+        qCInfo(lcStorage).noquote() << "opening" << key << "failed -"
+                                    << (status == OpenStatus::Missing ? QStringLiteral("no such file") : detail);
         if (status != OpenStatus::Missing && !Told().contains(key)) {
             Told().insert(key);
             const QString name = QFileInfo(path).fileName();
             if (status == OpenStatus::CannotCreate)
                 TheStorageUi().Notice(
-                    StorageNotice(QStringLiteral("Could Not Create DB File ") + name + QStringLiteral(".\n") + detail));
+                    StorageFailure(QStringLiteral("Could Not Create DB File ") + name + QStringLiteral(".\n") + detail));
             else if (status == OpenStatus::Busy)
-                TheStorageUi().Notice(StorageNotice(QStringLiteral("Could Not Open DB File ") + name +
+                TheStorageUi().Notice(StorageFailure(QStringLiteral("Could Not Open DB File ") + name +
                                                     QStringLiteral(".\n") + detail +
                                                     QStringLiteral("\nPlease Close It There And Try Again.")));
             else

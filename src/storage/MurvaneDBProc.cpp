@@ -1,6 +1,7 @@
 #include "storage/MurvaneDBProc.h"
 
 #include "base/DVCodec.h"
+#include "base/Logging.h"
 #include "storage/SafeFile.h"
 #include "storage/StorageUi.h"
 
@@ -35,9 +36,21 @@ bool ReadLines(const QString& path, QStringList& list, int located, int minLengt
         pos = end + 1;
         if (pos < bytes.size() && bytes[pos] == kLineFeed) ++pos;
 
-        const QString decoded = DVDecode(QString::fromLatin1(bytes.constData() + start, end - start));
+        const QString raw = QString::fromLatin1(bytes.constData() + start, end - start);
+        const QString decoded = DVDecode(raw);
         const QString trimmed = TrimBlanks(decoded);
-        if (trimmed.isEmpty() || (minLength > 0 && trimmed.size() < minLength)) continue;
+        if (trimmed.isEmpty()) {
+            // Deleted and blank lines are part of the format; anything else is damage.
+            if (!raw.startsWith(QChar(kTombstone)) && !IsBlankText(raw))
+                qCInfo(lcStorage).noquote() << "skipped the line at offset" << start + 1 << "of" << path
+                                            << "- it does not decode";
+            continue;
+        }
+        if (minLength > 0 && trimmed.size() < minLength) {
+            qCInfo(lcStorage).noquote() << "skipped the line at offset" << start + 1 << "of" << path << "- only"
+                                        << trimmed.size() << "characters, at least" << minLength << "needed";
+            continue;
+        }
         if (list.size() <= accepted) list.resize(accepted + 1);
         list[accepted] = located == 1 ? QString::number(start + 1) + kFieldSeparator +
                                             QString::number(decoded.size()) + kFieldSeparator + decoded
@@ -50,7 +63,10 @@ bool ReadLines(const QString& path, QStringList& list, int located, int minLengt
 // The encoded line's bytes, or nothing (after telling the user) when the
 // codec cannot store some of its characters.
 bool EncodeForFile(const QString& text, const QString& codec, QByteArray& bytes) {
-    if (!IsDVCodec(codec)) return false;
+    if (!IsDVCodec(codec)) {
+        qCInfo(lcStorage).noquote() << "nothing written - unknown line codec" << codec;
+        return false;
+    }
     if (!DVCanEncode(text)) {
         TheStorageUi().Notice(UnstorableTextNotice(DVUnstorableCharacters(text)));
         return false;
@@ -76,6 +92,18 @@ bool IsLineStart(const QString& path, qint64 size, qint64 offset) {
     return first >= 0 && first != kCarriageReturn && first != kLineFeed;
 }
 
+// IsLineStart of a file that exists and is not empty; says why when not.
+bool CanAddressLine(const QString& path, qint64 offset) {
+    const qint64 size = RegularFileSize(path);
+    if (size <= 0) {
+        qCInfo(lcStorage).noquote() << "no line at offset" << offset << "of" << path << "- the file is missing or empty";
+        return false;
+    }
+    if (IsLineStart(path, size, offset)) return true;
+    qCInfo(lcStorage).noquote() << "offset" << offset << "of" << path << "is not the start of a line";
+    return false;
+}
+
 }  // namespace
 
 bool IsBlankText(const QString& text) {
@@ -90,7 +118,11 @@ void ReadLineFile(const QString& path, QStringList& list, int located, const QSt
 }
 
 bool AppendLine(const QString& path, const QString& lineText, const QString& codec) {
-    if (RegularFileSize(path) < 0 || IsBlankText(lineText)) return false;
+    if (RegularFileSize(path) < 0) {
+        qCInfo(lcStorage).noquote() << "nothing appended to" << path << "- no such file";
+        return false;
+    }
+    if (IsBlankText(lineText)) return false;
     QByteArray bytes;
     if (!EncodeForFile(TrimBlanks(lineText), codec, bytes)) return false;
     return AppendToFile(path, bytes) >= 0;
@@ -99,8 +131,7 @@ bool AppendLine(const QString& path, const QString& lineText, const QString& cod
 qint64 UpdateLine(const QString& path, qint64 oldOffset, qint64 oldLength, const QString& newText,
                   const QString& codec) {
     Q_UNUSED(oldLength);  // the new version always goes to the end, so the old room does not matter
-    const qint64 size = RegularFileSize(path);
-    if (IsBlankText(newText) || size <= 0 || !IsLineStart(path, size, oldOffset)) return 0;
+    if (IsBlankText(newText) || !CanAddressLine(path, oldOffset)) return 0;
     QByteArray bytes;
     if (!EncodeForFile(TrimBlanks(newText), codec, bytes)) return 0;
     const qint64 before = AppendToFile(path, bytes);
@@ -114,8 +145,7 @@ qint64 UpdateLine(const QString& path, qint64 oldOffset, qint64 oldLength, const
 }
 
 int DeleteLine(const QString& path, qint64 offset) {
-    const qint64 size = RegularFileSize(path);
-    if (size <= 0 || !IsLineStart(path, size, offset)) return 0;
+    if (!CanAddressLine(path, offset)) return 0;
     return WriteByteAt(path, offset - 1, kTombstone) ? 1 : 0;
 }
 
@@ -135,6 +165,7 @@ void PurgeLineFile(const QString& path, const QString& codec, int minLength) {
                 if (progress) ui.ShowProgress(500, line);
             }
         }
+        // A failure leaves the old file whole; ReplaceFileAtomically logs why.
         ReplaceFileAtomically(path, bytes, "PurgeLineFile.BeforeRename");
     }
     if (progress) ui.UnloadProgress();

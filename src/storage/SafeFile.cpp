@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/Logging.h"
+
 namespace mv {
 
 namespace {
@@ -21,6 +23,11 @@ QString& ArmedPoint() {
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The step that failed, on which file, and the system's reason (errno).
+void LogFailure(const char* step, const QString& path) {
+    qCInfo(lcStorage).noquote() << step << "failed on" << path << "-" << ErrnoText();
+}
 
 // Closes the descriptor when the scope ends.
 class Fd {
@@ -60,7 +67,7 @@ bool WriteAll(int fd, const char* data, qint64 size) {
 void SyncFolderOf(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     Fd dir(::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.ok()) ::fsync(dir.get());
+    if (!dir.ok() || ::fsync(dir.get()) != 0) LogFailure("flushing the folder entry", folder);
 }
 
 }  // namespace
@@ -80,30 +87,39 @@ qint64 RegularFileSize(const QString& path) {
 bool ReadWholeFile(const QString& path, QByteArray& bytes) {
     if (RegularFileSize(path) < 0) return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) return true;
+    }
+    qCInfo(lcStorage).noquote() << "reading" << path << "failed -" << file.errorString();
+    return false;
 }
 
 qint64 AppendToFile(const QString& path, const QByteArray& bytes) {
     if (RegularFileSize(path) < 0) return -1;
     Fd fd(::open(Native(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (!fd.ok()) return -1;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return -1;
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
+        LogFailure("opening for append", path);
+        return -1;
+    }
     const qint64 before = st.st_size;
     if (!WriteAll(fd.get(), bytes.constData(), bytes.size()) || ::fsync(fd.get()) != 0) {
+        LogFailure("appending", path);
         // A partial line would run into the next append: take it back off.
         if (::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
         return -1;
     }
-    return fd.close() ? before : -1;
+    if (fd.close()) return before;
+    LogFailure("closing after append", path);
+    return -1;
 }
 
 bool TruncateFile(const QString& path, qint64 length) {
     Fd fd(::open(Native(path).constData(), O_WRONLY | O_CLOEXEC));
-    if (!fd.ok()) return false;
-    return ::ftruncate(fd.get(), length) == 0 && ::fsync(fd.get()) == 0 && fd.close();
+    if (fd.ok() && ::ftruncate(fd.get(), length) == 0 && ::fsync(fd.get()) == 0 && fd.close()) return true;
+    LogFailure("cutting back", path);
+    return false;
 }
 
 int ReadByteAt(const QString& path, qint64 position) {
@@ -117,8 +133,9 @@ bool WriteByteAt(const QString& path, qint64 position, char byte) {
     const qint64 size = RegularFileSize(path);
     if (position < 0 || position >= size) return false;
     Fd fd(::open(Native(path).constData(), O_WRONLY | O_CLOEXEC));
-    if (!fd.ok()) return false;
-    return ::pwrite(fd.get(), &byte, 1, position) == 1 && ::fsync(fd.get()) == 0 && fd.close();
+    if (fd.ok() && ::pwrite(fd.get(), &byte, 1, position) == 1 && ::fsync(fd.get()) == 0 && fd.close()) return true;
+    LogFailure("overwriting a byte", path);
+    return false;
 }
 
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const char* faultBeforeRename,
@@ -127,6 +144,7 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const c
     QByteArray pattern = Native(info.absolutePath() + u'/' + info.fileName() + QStringLiteral(".new-XXXXXX"));
     Fd fd(::mkstemp(pattern.data()));
     if (!fd.ok()) {
+        LogFailure("creating a temporary file beside", path);
         if (error) *error = ErrnoText();
         return false;
     }
@@ -138,7 +156,9 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const c
                          ::fsync(fd.get()) == 0;
     const QString writeError = written ? QString() : ErrnoText();
     if (!fd.close() || !written) {
-        if (error) *error = writeError.isEmpty() ? ErrnoText() : writeError;
+        const QString why = writeError.isEmpty() ? ErrnoText() : writeError;
+        qCInfo(lcStorage).noquote() << "writing the replacement of" << path << "failed -" << why;
+        if (error) *error = why;
         ::unlink(pattern.constData());
         return false;
     }
@@ -152,6 +172,7 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const c
 
 bool RenameOver(const QString& from, const QString& to, QString* error) {
     if (::rename(Native(from).constData(), Native(to).constData()) != 0) {
+        LogFailure("renaming over", to);
         if (error) *error = ErrnoText();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "storage/StorageUi.h"
 
+#include "base/AppState.h"
+
 namespace mv {
 
 StorageUi& TheStorageUi() {
@@ -9,45 +11,29 @@ StorageUi& TheStorageUi() {
 }
 
 StorageMessage PurgeLineFileQuestion() {
-    StorageMessage m;
-    m.Title = QStringLiteral("Purge Data");
-    m.Text = QStringLiteral("Do you Really Want To Purge ") + QStringLiteral(" ?");
-    m.ButtonStyle = 2;
-    m.DefButton = 1;
-    m.ForeColor = kWhite;
-    m.BackColor = Rgb(210, 0, 0);
-    m.Width = 240;
-    return m;
+    return {StorageMessageKind::DeleteQuestion, QStringLiteral("Purge Data"),
+            QStringLiteral("Do you Really Want To Purge ") + QStringLiteral(" ?")};
 }
 
-StorageMessage StorageNotice(const QString& text) {
-    StorageMessage m;
-    m.Text = text;
-    return m;
+StorageMessage StorageFailure(const QString& text) {
+    return {StorageMessageKind::Failure, StorageMessage().Title, text};
 }
 
 StorageMessage UnstorableTextNotice(const QString& characters) {
     QString shown;
     for (QChar c : characters) shown += u' ' + QString(c);
-    StorageMessage m = StorageNotice(QStringLiteral("Could Not Save The Text.\nThese Characters Cannot Be Stored:\n") +
-                                     shown.trimmed());
-    m.Width = 240;
-    return m;
+    return StorageFailure(QStringLiteral("Could Not Save The Text.\nThese Characters Cannot Be Stored:\n") +
+                          shown.trimmed());
 }
 
 StorageMessage DamagedDatabaseNotice(const QString& fileName, const QString& detail) {
-    StorageMessage m = StorageNotice(QStringLiteral("Could Not Read DB File ") + fileName + QStringLiteral(".\n") +
-                                     detail + QStringLiteral("\nThe File Has Been Left Unchanged.\n") +
-                                     QStringLiteral("Please Restore Your Backup."));
-    m.Width = 260;
-    return m;
+    return StorageFailure(QStringLiteral("Could Not Read DB File ") + fileName + QStringLiteral(".\n") + detail +
+                          QStringLiteral("\nThe File Has Been Left Unchanged.\n") +
+                          QStringLiteral("Please Restore Your Backup."));
 }
 
 StorageMessage RecordWriteNotice(const QString& action, const QString& reason) {
-    StorageMessage m =
-        StorageNotice(QStringLiteral("Could Not ") + action + QStringLiteral(" The Record.\n") + reason);
-    m.Width = 240;
-    return m;
+    return StorageFailure(QStringLiteral("Could Not ") + action + QStringLiteral(" The Record.\n") + reason);
 }
 
 }  // namespace mv

@@ -11,6 +11,7 @@
 
 #include "base/AppState.h"
 #include "base/DateParse.h"
+#include "base/Logging.h"
 #include "base/StdProc.h"
 #include "storage/Connection.h"
 #include "storage/IndexWalk.h"
@@ -238,11 +239,12 @@ std::unique_ptr<Recordset> FindVouchers(Database* db, qint32 ledger, const QStri
 // ---- Repair and compaction ----
 
 bool PurgeEventDatabase(QString* error) {
-    auto fail = [error](const QString& why) {
+    const QString path = EventFilePath(QString::fromLatin1(kEventFile));
+    auto fail = [error, &path](const QString& why) {
+        qCInfo(lcStorage).noquote() << "purging" << path << "failed -" << why;
         if (error) *error = why;
         return false;
     };
-    const QString path = EventFilePath(QString::fromLatin1(kEventFile));
     if (path.isEmpty() || RegularFileSize(path) <= 0) return fail(QStringLiteral("DB File Not Found."));
     if (IsDatabaseFileOpen(path)) return fail(QStringLiteral("The DB File Is In Use."));
 

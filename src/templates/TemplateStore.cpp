@@ -118,9 +118,8 @@ void SaveTemplate(int mode, int quiet) {
     const bool alter = mode != SaveAdd;
     const QString action = alter ? QStringLiteral("Alter") : QStringLiteral("Add");
     if (!(alter && quiet == 1) &&
-        !ShowMessageBox(kProgramTitle, 0, 0, kNotifyWidth,
-                        QStringLiteral("Do You Really Want To %1 This Template ?").arg(action), 2, 0, kYellow,
-                        kSaveGreen, QStringLiteral("ARIAL"), 10, QStringLiteral("2"), QStringLiteral("1"), 0, 0))
+        !AskSaveQuestion(QStringLiteral("Do You Really Want To %1 This Template ?").arg(action), kProgramTitle, 0,
+                         kNotifyWidth))
         return;
 
     QString name;
@@ -167,9 +166,8 @@ int DeleteTemplate(int row) {
     AppState& app = App();
     QStringList& lines = app.TemplateLines;
     if (ListIsEmpty(lines) || row < 0 || row >= lines.size()) return 0;
-    if (!ShowMessageBox(kProgramTitle, 0, 0, kNotifyWidth, QStringLiteral("Do You Really Want To Delete This Template ?"),
-                        2, 1, kWhite, kDeleteRed, QStringLiteral("ARIAL"), 10, QStringLiteral("2"),
-                        QStringLiteral("1"), 0, 0))
+    if (!AskDeleteQuestion(QStringLiteral("Do You Really Want To Delete This Template ?"), kProgramTitle, 1,
+                           kNotifyWidth))
         return 0;
     const QString file = TemplateFile();
     if (!FileExists(file)) return 0;

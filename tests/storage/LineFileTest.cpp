@@ -176,11 +176,7 @@ TEST_F(LineFileTest, PurgeAsksFirstAndNoLeavesTheFileUntouched) {
     const StorageMessage& q = ui->asked.first();
     EXPECT_EQ(q.Title, QStringLiteral("Purge Data"));
     EXPECT_EQ(q.Text, QStringLiteral("Do you Really Want To Purge  ?"));
-    EXPECT_EQ(q.ButtonStyle, 2);
-    EXPECT_EQ(q.DefButton, 1);
-    EXPECT_EQ(q.ForeColor, Rgb(255, 255, 255));
-    EXPECT_EQ(q.BackColor, Colour(210));
-    EXPECT_EQ(q.Width, 240);
+    EXPECT_EQ(q.Kind, StorageMessageKind::DeleteQuestion);
     EXPECT_TRUE(ui->progress.isEmpty());
 
     ui->answer = true;
