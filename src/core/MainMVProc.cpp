@@ -13,6 +13,7 @@
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
+#include "storage/CrashLeftovers.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
 #include "storage/TBLProc.h"
@@ -62,6 +63,7 @@ void Main(const QString& dataDir, const QString& assets) {
 
     app.ProgramFolder = ResolveProgramFolder(dataDir);
     if (!app.storageUi) app.storageUi = MakeStorageDialogs();
+    CleanCrashLeftovers(app.ProgramFolder);
     // Whatever a killed first start or a full disk left missing is filled in now.
     const SeedResult seeded = SeedDataFolder(app.ProgramFolder, assets);
     if (!seeded.ok())

@@ -188,9 +188,16 @@ int Integer(sqlite3* db, const char* sql, qint64& value) {
     return rc;
 }
 
+// What an opened file needs before the layer can use it.
+struct SchemaNeeds {
+    bool adopt = false;   // the six tables were made by another tool: rebuild them as the layer's own
+    bool repair = false;  // only the layer's own additions are missing
+};
+
 // What is wrong with an opened file; empty when it is the organiser's
-// database. Sets `repair` when only the layer's own additions are missing.
-QString CheckSchema(sqlite3* db, const QString& path, bool& repair) {
+// database, or one with the organiser's six tables made by another tool
+// (`needs.adopt`). Only reads.
+QString CheckSchema(sqlite3* db, const QString& path, SchemaNeeds& needs) {
     QStringList objects;
     const int rc = Texts(db, "SELECT type || ' ' || name FROM sqlite_master", objects);
     // Read first, so that the engine has rolled back any interrupted change.
@@ -201,7 +208,11 @@ QString CheckSchema(sqlite3* db, const QString& path, bool& repair) {
     if (rc != SQLITE_OK) return WriteFailureReason(rc, db);
     qint64 appId = 0;
     Integer(db, "PRAGMA application_id", appId);
-    if (appId != kApplicationId) return QStringLiteral("It Is Not A Tolvenmark Murvane DB File.");
+    // No id at all: made by a tool such as the sqlite3 command, taken over
+    // when it holds the organiser's tables. Another program's id: never.
+    needs.adopt = appId == 0;
+    const QString foreign = QStringLiteral("It Is Not A Tolvenmark Murvane DB File.");
+    if (appId != kApplicationId && !needs.adopt) return foreign;
     QStringList columns;  // "TBL1.FLD1" ...
     Texts(db,
           "SELECT m.name || '.' || p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
@@ -209,14 +220,25 @@ QString CheckSchema(sqlite3* db, const QString& path, bool& repair) {
           columns);
     for (const TableDef& table : Tables()) {
         const QString t = QLatin1String(table.name);
-        if (!objects.contains(QStringLiteral("table ") + t)) return QStringLiteral("Table %1 Is Missing.").arg(t);
+        if (!objects.contains(QStringLiteral("table ") + t))
+            return needs.adopt ? foreign : QStringLiteral("Table %1 Is Missing.").arg(t);
         QStringList wanted;
         for (const FieldDef& f : table.fields) wanted << QLatin1String(f.name);
-        if (table.hasNameKey) wanted << QLatin1String(kNameKeyColumn);
+        // An adopted table gets its name key when it is rebuilt.
+        if (table.hasNameKey && !needs.adopt) wanted << QLatin1String(kNameKeyColumn);
         for (const QString& field : wanted)
             if (!columns.contains(t + u'.' + field, Qt::CaseInsensitive))
-                return QStringLiteral("Table %1 Has No Field %2.").arg(t, field);
+                return needs.adopt ? foreign : QStringLiteral("Table %1 Has No Field %2.").arg(t, field);
+        if (!needs.adopt) continue;
+        // Rebuilding drops what the organiser does not know: refuse rather than lose it.
+        for (const QString& column : columns) {
+            const QString field = column.section(u'.', 1);
+            if (column.section(u'.', 0, 0) == t && !wanted.contains(field, Qt::CaseInsensitive) &&
+                field.compare(QLatin1String(kNameKeyColumn), Qt::CaseInsensitive) != 0)
+                return QStringLiteral("Table %1 Has A Field %2 The Organiser Does Not Know.").arg(t, field);
+        }
     }
+    if (needs.adopt) return QString();
     // The layer's own additions: the indexes, the counts and their triggers.
     QStringList needed{QStringLiteral("table mv_rank"), QStringLiteral("index mv_rank_key")};
     for (const TableDef& table : Tables()) {
@@ -226,8 +248,8 @@ QString CheckSchema(sqlite3* db, const QString& path, bool& repair) {
             needed << QStringLiteral("trigger mv_%1_%2").arg(QLatin1String(table.name), QLatin1String(when));
     }
     for (const QString& object : needed)
-        if (!objects.contains(object)) repair = true;
-    if (!repair) {
+        if (!objects.contains(object)) needs.repair = true;
+    if (!needs.repair) {
         QStringList names, firsts;
         for (const TableDef& table : Tables())
             for (const IndexDef& index : table.indexes) names << u'\'' + RankName(table, index) + u'\'';
@@ -240,9 +262,55 @@ QString CheckSchema(sqlite3* db, const QString& path, bool& repair) {
               firsts);
         for (const TableDef& table : Tables())
             for (const IndexDef& index : table.indexes)
-                if (firsts.count(RankName(table, index)) != 1) repair = true;
+                if (firsts.count(RankName(table, index)) != 1) needs.repair = true;
     }
     return QString();
+}
+
+// The SQL that rebuilds the six tables of another tool as the layer's own,
+// keeping every record: their fields copied over, then the id that marks the
+// file as the organiser's. The name keys are filled in afterwards.
+QString AdoptionScript() {
+    QString script;
+    for (const TableDef& table : Tables())
+        script += QStringLiteral("ALTER TABLE %1 RENAME TO mv_adopt_%1;\n").arg(QLatin1String(table.name));
+    script += TablesScript();
+    for (const TableDef& table : Tables()) {
+        QStringList fields;
+        for (const FieldDef& f : table.fields) fields << QLatin1String(f.name);
+        script += QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM mv_adopt_%1;\nDROP TABLE mv_adopt_%1;\n")
+                      .arg(QLatin1String(table.name), fields.join(QStringLiteral(", ")));
+    }
+    return script + QStringLiteral("PRAGMA application_id = %1;\nPRAGMA user_version = %2;\n")
+                        .arg(kApplicationId)
+                        .arg(kSchemaVersion);
+}
+
+// Fills FLD2KEY of every record of the name tables.
+int FillNameKeys(Connection& conn) {
+    for (const TableDef& table : Tables()) {
+        if (!table.hasNameKey) continue;
+        const QString t = QLatin1String(table.name);
+        std::vector<std::pair<qint64, QString>> names;
+        {
+            OwnedStatement read = conn.Prepare(QStringLiteral("SELECT FLD1, FLD2 FROM %1").arg(t));
+            if (!read) return SQLITE_ERROR;
+            int rc;
+            while ((rc = sqlite3_step(read.get())) == SQLITE_ROW)
+                names.emplace_back(sqlite3_column_int64(read.get(), 0), ColumnValue(read.get(), 1).toString());
+            if (rc != SQLITE_DONE) return rc;
+        }
+        OwnedStatement write = conn.Prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE FLD1 = ?").arg(t, QLatin1String(kNameKeyColumn)));
+        if (!write) return SQLITE_ERROR;
+        for (const auto& [key, name] : names) {
+            BindValue(write.get(), 1, NameKey(name));
+            BindValue(write.get(), 2, key);
+            const int rc = sqlite3_step(write.get());
+            sqlite3_reset(write.get());
+            if (rc != SQLITE_DONE) return rc;
+        }
+    }
+    return SQLITE_OK;
 }
 
 }  // namespace
@@ -255,6 +323,28 @@ std::map<QString, std::weak_ptr<Connection>>& Connection::Registry() {
 bool Connection::IsOpen(const QString& path) {
     const auto it = Registry().find(QFileInfo(path).absoluteFilePath());
     return it != Registry().end() && !it->second.expired();
+}
+
+bool Connection::CanOpen(const QString& path, QString& detail) {
+    if (IsOpen(path)) return true;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (RegularFileSize(key) <= 0) {
+        detail = QStringLiteral("It Is Missing Or Empty.");
+        return false;
+    }
+    // Read-only: a check must leave the file exactly as it found it.
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(Native(key).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        SchemaNeeds needs;
+        detail = CheckSchema(db, key, needs);
+    } else {
+        detail = WriteFailureReason(rc, db);
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_OK && detail.isEmpty();
 }
 
 int Connection::OpenCount() {
@@ -306,15 +396,20 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create
             return nullptr;
         }
     } else {
-        bool repair = false;
-        detail = CheckSchema(db, key, repair);
+        SchemaNeeds needs;
+        detail = CheckSchema(db, key, needs);
         if (!detail.isEmpty()) {
             const int code = sqlite3_errcode(db) & 0xff;
             if (code == SQLITE_BUSY || code == SQLITE_LOCKED) status = OpenStatus::Busy;
             return nullptr;
         }
-        if (repair) {
-            rc = conn->Exec(QStringLiteral("SAVEPOINT mv_prepare;\n") + AuxiliaryScript());
+        if (needs.adopt || needs.repair) {
+            rc = conn->Exec(QStringLiteral("SAVEPOINT mv_prepare;\n") +
+                            (needs.adopt ? AdoptionScript() : QString()) + AuxiliaryScript());
+            if (rc == SQLITE_OK && needs.adopt) {
+                qCInfo(lcStorage).noquote() << "adopting" << key << "- its tables were made by another tool";
+                rc = FillNameKeys(*conn);
+            }
             for (const TableDef& table : Tables())
                 for (const IndexDef& index : table.indexes)
                     if (rc == SQLITE_OK && !conn->Rank(table, index).Rebuild()) rc = SQLITE_ERROR;

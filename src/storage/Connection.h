@@ -76,9 +76,16 @@ struct DataStamp {
 class Connection {
 public:
     // The shared connection for the file, opened when no holder has it open.
-    // With `create`, a missing (or empty) file is created with the schema.
+    // With `create`, a missing (or empty) file is created with the schema. A
+    // file whose six tables another tool made is adopted: rebuilt as the
+    // layer's own, every record kept; what the layer keeps beside the records
+    // is added when missing.
     static std::shared_ptr<Connection> Acquire(const QString& path, bool create, OpenStatus& status,
                                                QString& detail);
+    // True when the file would open as the organiser's database (or one
+    // another tool made with its tables, which opening adopts). Only reads:
+    // nothing is created, repaired or adopted. `detail` says why not.
+    static bool CanOpen(const QString& path, QString& detail);
     // True while any database object holds the file.
     static bool IsOpen(const QString& path);
     // Number of connections open in the process.

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "base/Logging.h"
@@ -109,15 +110,57 @@ std::optional<QVariant> StoredMoment(const QVariant& value, QMetaType::Type own,
     return QVariant(text(moment));
 }
 
-// What is stored for a value written to a field; nothing when it does not fit the kind.
-std::optional<QVariant> ToStored(FieldKind kind, const QVariant& value) {
-    if (value.isNull()) return QVariant();
+// The range of whole numbers a field of that kind holds.
+std::pair<qint64, qint64> WholeRange(FieldKind kind) {
     switch (kind) {
+    case FieldKind::Byte: return {0, 255};
+    case FieldKind::Integer: return {-32768, 32767};
+    default: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    }
+}
+
+// Characters as the user counts them: a pair of surrogates is one.
+qsizetype CharacterCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    return count;
+}
+
+// Why a value does not fit the field, in the user's words.
+QString Refusal(const FieldDef& field, const QVariant& value) {
+    const QString label = QLatin1String(field.label);
+    switch (field.kind) {
+    case FieldKind::Long:
+    case FieldKind::Integer:
+    case FieldKind::Byte: {
+        const auto [low, high] = WholeRange(field.kind);
+        return QStringLiteral("The %1 Must Be A Whole Number From %2 To %3.").arg(label).arg(low).arg(high);
+    }
+    case FieldKind::Double: return QStringLiteral("The %1 Must Be A Number.").arg(label);
+    case FieldKind::Day: return QStringLiteral("The %1 Must Be A Date.").arg(label);
+    case FieldKind::TimeOfDay: return QStringLiteral("The %1 Must Be A Time Of Day.").arg(label);
+    case FieldKind::Text:
+        return QStringLiteral("The %1 Holds At Most %2 Characters; This One Has %3.")
+            .arg(label)
+            .arg(field.size)
+            .arg(CharacterCount(value.toString()));
+    case FieldKind::Memo: break;
+    }
+    return QStringLiteral("The %1 Cannot Hold This Value.").arg(label);
+}
+
+// What is stored for a value written to the field; nothing when it does not
+// fit the field's kind, range or length.
+std::optional<QVariant> ToStored(const FieldDef& field, const QVariant& value) {
+    if (value.isNull()) return QVariant();
+    switch (field.kind) {
     case FieldKind::Long:
     case FieldKind::Integer:
     case FieldKind::Byte: {
         const auto n = WholeNumber(value);
-        if (!n) return std::nullopt;
+        const auto [low, high] = WholeRange(field.kind);
+        if (!n || *n < low || *n > high) return std::nullopt;
         return QVariant(*n);
     }
     case FieldKind::Double: {
@@ -130,7 +173,11 @@ std::optional<QVariant> ToStored(FieldKind kind, const QVariant& value) {
     case FieldKind::Day: return StoredMoment<QDate>(value, QMetaType::QDate, &QDateTime::date, ParseStoredDay, StoredDayText);
     case FieldKind::TimeOfDay:
         return StoredMoment<QTime>(value, QMetaType::QTime, &QDateTime::time, ParseStoredTime, StoredTimeText);
-    case FieldKind::Text:
+    case FieldKind::Text: {
+        const QString text = value.toString();
+        if (CharacterCount(text) > field.size) return std::nullopt;
+        return QVariant(text);
+    }
     case FieldKind::Memo: return QVariant(value.toString());
     }
     return std::nullopt;
@@ -612,7 +659,7 @@ void Recordset::Seek(const QString& comparison, const QVariant& key1, const QVar
     const QVariant given[] = {key1, key2, key3};
     for (int i = 0; i < 3 && i < index->keyFields.size() && given[i].isValid(); ++i) {
         const FieldDef* field = FindField(*table, index->keyFields[i]);
-        auto stored = field ? ToStored(field->kind, given[i]) : std::nullopt;
+        auto stored = field ? ToStored(*field, given[i]) : std::nullopt;
         if (!stored || stored->isNull()) return;  // no record has a key of another kind
         if (index->keyColumns.value(i) == QLatin1String(kNameKeyColumn)) *stored = NameKey(stored->toString());
         keys << *stored;
@@ -647,8 +694,12 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
     const TableDef* table = Table();
     const FieldDef* field = table ? FindField(*table, name.trimmed()) : nullptr;
     if (!pending_ || !field) return false;
-    const auto stored = ToStored(field->kind, value);
-    if (!stored) return false;
+    const auto stored = ToStored(*field, value);
+    if (!stored) {
+        // Never stored as it is, nor cut or wrapped: the field keeps what it had.
+        TheStorageUi().Notice(FieldValueNotice(Refusal(*field, value)));
+        return false;
+    }
     pending_->values.insert(QLatin1String(field->name), *stored);
     return true;
 }
@@ -946,10 +997,10 @@ std::unique_ptr<Database> OpenDatabaseFile(const QString& path, bool createWhenM
 }
 
 bool CanOpenDatabaseFile(const QString& path) {
-    if (Connection::IsOpen(path)) return true;
-    OpenStatus status = OpenStatus::Damaged;
     QString detail;
-    return Connection::Acquire(path, false, status, detail) != nullptr;
+    if (Connection::CanOpen(path, detail)) return true;
+    qCInfo(lcStorage).noquote() << "checking" << QFileInfo(path).absoluteFilePath() << "failed -" << detail;
+    return false;
 }
 
 bool IsDatabaseFileOpen(const QString& path) { return Connection::IsOpen(path); }

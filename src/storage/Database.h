@@ -93,7 +93,9 @@ public:
     // QVariant for Null, for an unknown name and without a current record.
     QVariant Field(const QString& name) const;
     // Sets a field of the record being added or edited; false for an unknown
-    // field, a value of the wrong kind, or outside AddNew/Edit.
+    // field, outside AddNew/Edit, or for a value that does not fit the field
+    // (its kind, its range of whole numbers, its most characters): the user is
+    // told why, and the field keeps what it had.
     bool SetField(const QString& name, const QVariant& value);
     QStringList FieldNames() const;
 
@@ -160,7 +162,8 @@ private:
 // database, is damaged or lacks a table or field is never changed: the user
 // gets one notice saying so (once per run) and the result is null.
 std::unique_ptr<Database> OpenDatabaseFile(const QString& path, bool createWhenMissing);
-// True when the file opens as the organiser's database; no notice, nothing created.
+// True when the file opens as the organiser's database; no notice, and
+// nothing written to the file.
 bool CanOpenDatabaseFile(const QString& path);
 // True while some database object holds the file open.
 bool IsDatabaseFileOpen(const QString& path);

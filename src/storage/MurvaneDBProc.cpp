@@ -1,5 +1,9 @@
 #include "storage/MurvaneDBProc.h"
 
+#include <QHash>
+#include <algorithm>
+#include <functional>
+
 #include "base/DVCodec.h"
 #include "base/Logging.h"
 #include "storage/SafeFile.h"
@@ -60,15 +64,10 @@ bool ReadLines(const QString& path, QStringList& list, int located, int minLengt
     return true;
 }
 
-// The encoded line's bytes, or nothing (after telling the user) when the
-// codec cannot store some of its characters.
+// The encoded line's bytes; nothing for a codec other than "DV".
 bool EncodeForFile(const QString& text, const QString& codec, QByteArray& bytes) {
     if (!IsDVCodec(codec)) {
         qCInfo(lcStorage).noquote() << "nothing written - unknown line codec" << codec;
-        return false;
-    }
-    if (!DVCanEncode(text)) {
-        TheStorageUi().Notice(UnstorableTextNotice(DVUnstorableCharacters(text)));
         return false;
     }
     bytes = EncodeLine(text, codec).toLatin1();
@@ -104,6 +103,30 @@ bool CanAddressLine(const QString& path, qint64 offset) {
     return false;
 }
 
+// Appends the encoded line (carriage return included) to an existing file.
+// A last line cut off before its carriage return (a copy, a sync or a full
+// disk elsewhere) is ended first, so that the new record never merges into
+// it. Returns the new line's offset, or 0; `sizeBefore` gets the file's
+// length before anything was written.
+qint64 AppendAsLine(const QString& path, QByteArray encoded, qint64* sizeBefore = nullptr) {
+    const qint64 size = RegularFileSize(path);
+    if (size < 0) return 0;
+    bool cut = false;
+    if (size > 0) {
+        const int last = ReadByteAt(path, size - 1);
+        cut = last != kCarriageReturn &&
+              !(last == kLineFeed && size >= 2 && ReadByteAt(path, size - 2) == kCarriageReturn);
+    }
+    if (cut) {
+        qCInfo(lcStorage).noquote() << "the last line of" << path << "was cut off; it is ended first";
+        encoded.prepend(kCarriageReturn);
+    }
+    const qint64 before = AppendToFile(path, encoded);
+    if (before < 0) return 0;
+    if (sizeBefore) *sizeBefore = before;
+    return before + (cut ? 1 : 0) + 1;
+}
+
 }  // namespace
 
 bool IsBlankText(const QString& text) {
@@ -117,15 +140,15 @@ void ReadLineFile(const QString& path, QStringList& list, int located, const QSt
     ReadLines(path, list, located, minLength);
 }
 
-bool AppendLine(const QString& path, const QString& lineText, const QString& codec) {
+qint64 AppendLine(const QString& path, const QString& lineText, const QString& codec) {
     if (RegularFileSize(path) < 0) {
         qCInfo(lcStorage).noquote() << "nothing appended to" << path << "- no such file";
-        return false;
+        return 0;
     }
-    if (IsBlankText(lineText)) return false;
+    if (IsBlankText(lineText)) return 0;
     QByteArray bytes;
-    if (!EncodeForFile(TrimBlanks(lineText), codec, bytes)) return false;
-    return AppendToFile(path, bytes) >= 0;
+    if (!EncodeForFile(TrimBlanks(lineText), codec, bytes)) return 0;
+    return AppendAsLine(path, bytes);
 }
 
 qint64 UpdateLine(const QString& path, qint64 oldOffset, qint64 oldLength, const QString& newText,
@@ -134,14 +157,15 @@ qint64 UpdateLine(const QString& path, qint64 oldOffset, qint64 oldLength, const
     if (IsBlankText(newText) || !CanAddressLine(path, oldOffset)) return 0;
     QByteArray bytes;
     if (!EncodeForFile(TrimBlanks(newText), codec, bytes)) return 0;
-    const qint64 before = AppendToFile(path, bytes);
-    if (before < 0) return 0;
+    qint64 before = 0;
+    const qint64 offset = AppendAsLine(path, bytes, &before);
+    if (offset < 1) return 0;
     FaultPoint("UpdateLine.AfterAppend");
     if (!WriteByteAt(path, oldOffset - 1, kTombstone)) {
         TruncateFile(path, before);  // both versions would stay live
         return 0;
     }
-    return before + 1;
+    return offset;
 }
 
 int DeleteLine(const QString& path, qint64 offset) {
@@ -169,6 +193,53 @@ void PurgeLineFile(const QString& path, const QString& codec, int minLength) {
         ReplaceFileAtomically(path, bytes, "PurgeLineFile.BeforeRename");
     }
     if (progress) ui.UnloadProgress();
+}
+
+QList<qint64> DropSupersededLines(QStringList& located, int fieldIndex) {
+    QList<qint64> superseded;
+    if (located.isEmpty() || IsBlankText(located.first())) return superseded;
+    QHash<QString, qsizetype> newest;  // name -> index of its newest line
+    QList<qsizetype> dropped;
+    for (qsizetype i = 0; i < located.size(); ++i) {
+        const QString key = TrimUpperBlanks(GetField(located[i], fieldIndex));
+        const auto it = newest.find(key);
+        if (it == newest.end()) {
+            newest.insert(key, i);
+            continue;
+        }
+        // Lines are appended, so the one further on is the newer.
+        const bool later = GetField(located[i], 0).toLongLong() > GetField(located[*it], 0).toLongLong();
+        dropped << (later ? *it : i);
+        if (later) *it = i;
+    }
+    std::sort(dropped.begin(), dropped.end(), std::greater<>());
+    for (qsizetype i : dropped) {
+        superseded << GetField(located[i], 0).toLongLong();
+        located.removeAt(i);
+    }
+    return superseded;
+}
+
+int RetireSupersededLines(const QString& path, const QString& codec, int minLength, int fieldIndex) {
+    QStringList located{QString()};
+    ReadLineFile(path, located, 1, codec, minLength);
+    int retired = 0;
+    for (qint64 offset : DropSupersededLines(located, fieldIndex)) {
+        qCInfo(lcStorage).noquote() << "the line at offset" << offset << "of" << path
+                                    << "was left by an interrupted update; a newer one replaces it";
+        retired += DeleteLine(path, offset);
+    }
+    return retired;
+}
+
+bool FieldsCanBeStored(const QStringList& fields) {
+    for (const QString& field : fields) {
+        if (field.contains(kFieldSeparator)) {
+            TheStorageUi().Notice(UnstorableTextNotice(QString(kFieldSeparator)));
+            return false;
+        }
+    }
+    return true;
 }
 
 QString JoinFields(const QStringList& fields) {

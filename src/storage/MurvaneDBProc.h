@@ -1,6 +1,6 @@
 #pragma once
 // Line files (Settings.mvf, Tmplt.mvf): one record per line, each line a
-// field list scrambled by the "DV" codec (forms/DVCodec.h), ended by a
+// field list scrambled by the "DV" codec (base/DVCodec.h), ended by a
 // carriage return; a line feed after it belongs to the line end. Offsets are
 // 1-based byte positions. A record that changes is written again at the end
 // and its old line tombstoned (first byte 2); a purge squeezes the dead lines
@@ -12,6 +12,7 @@
 // template store and the card import.
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,17 +30,25 @@ inline constexpr QChar kFieldSeparator = QChar(127);
 // and with `minLength` > 0 so are lines whose trimmed text is shorter. A
 // missing or empty file leaves the list untouched.
 void ReadLineFile(const QString& path, QStringList& list, int located, const QString& codec, int minLength);
-// Appends the trimmed, encoded text as the last line. Does nothing for a
-// missing file or blank text. Text holding characters the codec cannot store
-// is refused with a notice. True when the line was written.
-bool AppendLine(const QString& path, const QString& lineText, const QString& codec);
+// Appends the trimmed, encoded text as the last line, after ending a last
+// line that lost its carriage return. Does nothing for a missing file or
+// blank text. Returns the new line's offset, or 0 when nothing was written.
+qint64 AppendLine(const QString& path, const QString& lineText, const QString& codec);
 // Writes the new text as the last line, then tombstones the old line at
 // `oldOffset` (in that order: a crash in between leaves both, never neither).
 // Returns the new line's offset, or 0 when nothing was changed: blank text, a
-// missing or empty file, an offset that is not the start of a line (the byte
-// before it is not a carriage return), or text the codec cannot store.
+// missing or empty file, or an offset that is not the start of a line (the
+// byte before it is not a carriage return).
 qint64 UpdateLine(const QString& path, qint64 oldOffset, qint64 oldLength, const QString& newText,
                   const QString& codec);
+// Of located lines whose field `fieldIndex` is the same (trimmed, any letter
+// case), keeps only the newest (the one furthest on in the file): an update
+// interrupted between writing the new version and tombstoning the old one
+// leaves both. Returns the offsets of the lines taken out.
+QList<qint64> DropSupersededLines(QStringList& located, int fieldIndex);
+// Tombstones in the file the lines DropSupersededLines would take out (read
+// as located lines of at least `minLength` characters); the number retired.
+int RetireSupersededLines(const QString& path, const QString& codec, int minLength, int fieldIndex);
 // Tombstones the line starting at `offset`: 1 when done, 0 when the file is
 // missing or empty or the offset is not the start of a line.
 int DeleteLine(const QString& path, qint64 offset);
@@ -49,6 +58,10 @@ int DeleteLine(const QString& path, qint64 offset);
 void PurgeLineFile(const QString& path, const QString& codec, int minLength);
 
 // ---- Field lists ----
+
+// False, after telling the user, when a field holds the separator: a field
+// list cannot store it. Every other character can be stored.
+bool FieldsCanBeStored(const QStringList& fields);
 
 // Every element followed by the separator; one element alone without it; the
 // empty text when element 0 is empty.

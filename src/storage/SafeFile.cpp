@@ -84,6 +84,13 @@ qint64 RegularFileSize(const QString& path) {
     return static_cast<qint64>(st.st_size);
 }
 
+bool IsWriteProtected(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0) return false;
+    // The super-user may write anything; a file nobody may write is still kept so.
+    return (st.st_mode & 0222) == 0 || ::access(Native(path).constData(), W_OK) != 0;
+}
+
 bool ReadWholeFile(const QString& path, QByteArray& bytes) {
     if (RegularFileSize(path) < 0) return false;
     QFile file(path);
@@ -95,8 +102,19 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes) {
     return false;
 }
 
+namespace {
+
+// True, after logging, when the file must not be written.
+bool RefuseWriteProtected(const QString& path) {
+    if (!IsWriteProtected(path)) return false;
+    qCInfo(lcStorage).noquote() << "not writing" << path << "- it is read-only";
+    return true;
+}
+
+}  // namespace
+
 qint64 AppendToFile(const QString& path, const QByteArray& bytes) {
-    if (RegularFileSize(path) < 0) return -1;
+    if (RegularFileSize(path) < 0 || RefuseWriteProtected(path)) return -1;
     Fd fd(::open(Native(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
     struct stat st {};
     if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
@@ -131,7 +149,7 @@ int ReadByteAt(const QString& path, qint64 position) {
 
 bool WriteByteAt(const QString& path, qint64 position, char byte) {
     const qint64 size = RegularFileSize(path);
-    if (position < 0 || position >= size) return false;
+    if (position < 0 || position >= size || RefuseWriteProtected(path)) return false;
     Fd fd(::open(Native(path).constData(), O_WRONLY | O_CLOEXEC));
     if (fd.ok() && ::pwrite(fd.get(), &byte, 1, position) == 1 && ::fsync(fd.get()) == 0 && fd.close()) return true;
     LogFailure("overwriting a byte", path);
@@ -140,6 +158,10 @@ bool WriteByteAt(const QString& path, qint64 position, char byte) {
 
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const char* faultBeforeRename,
                            QString* error) {
+    if (RefuseWriteProtected(path)) {
+        if (error) *error = QStringLiteral("the file is read-only");
+        return false;
+    }
     const QFileInfo info(path);
     QByteArray pattern = Native(info.absolutePath() + u'/' + info.fileName() + QStringLiteral(".new-XXXXXX"));
     Fd fd(::mkstemp(pattern.data()));

@@ -20,6 +20,10 @@ void FaultPoint(const char* name);
 
 // Size of the file in bytes; -1 when it is missing or not a regular file.
 qint64 RegularFileSize(const QString& path);
+// True when the file exists and may not be written: no write permission for
+// anyone (also kept for the super-user) or none for this user. The writers
+// below refuse such a file.
+bool IsWriteProtected(const QString& path);
 // The whole file; nothing when it cannot be read.
 bool ReadWholeFile(const QString& path, QByteArray& bytes);
 // Appends the bytes to an existing file and flushes them to disk. A write

@@ -8,21 +8,34 @@ namespace {
 
 using K = FieldKind;
 
-constexpr FieldDef kEvents[] = {{"FLD1", K::Long, 0},      {"FLD2", K::Day, 0},     {"FLD3", K::Memo, 0},
-                                {"FLD4", K::Byte, 0},      {"FLD5", K::Text, 150},  {"FLD6", K::Integer, 0},
-                                {"FLD7", K::TimeOfDay, 0}, {"FLD8", K::Text, 150}};
-constexpr FieldDef kNotes[] = {
-    {"FLD1", K::Long, 0}, {"FLD2", K::Day, 0}, {"FLD3", K::Memo, 0}, {"FLD7", K::TimeOfDay, 0}};
-constexpr FieldDef kCards[] = {
-    {"FLD1", K::Long, 0}, {"FLD2", K::Text, 50}, {"FLD3", K::Text, 250}, {"FLD4", K::Text, 150}};
-constexpr FieldDef kLedgers[] = {
-    {"FLD1", K::Long, 0}, {"FLD2", K::Text, 50}, {"FLD3", K::Double, 0}, {"FLD4", K::Long, 0}};
-constexpr FieldDef kVouchers[] = {{"FLD1", K::Long, 0},
-                                  {"FLD2", K::Long, 0},
-                                  {"FLD3", K::Double, 0},
-                                  {"FLD4", K::Day, 0},
-                                  {"FLD5", K::Text, 100}};
-constexpr FieldDef kGroups[] = {{"FLD1", K::Long, 0}, {"FLD2", K::Text, 50}, {"FLD3", K::Double, 0}};
+constexpr FieldDef kEvents[] = {{"FLD1", K::Long, 0, "Record Number"},
+                                {"FLD2", K::Day, 0, "Day"},
+                                {"FLD3", K::Memo, 0, "Description"},
+                                {"FLD4", K::Byte, 0, "Reminder Type"},
+                                {"FLD5", K::Text, 150, "Sound File Path"},
+                                {"FLD6", K::Integer, 0, "Reminder Switch"},
+                                {"FLD7", K::TimeOfDay, 0, "Reminder Time"},
+                                {"FLD8", K::Text, 150, "Picture Path"}};
+constexpr FieldDef kNotes[] = {{"FLD1", K::Long, 0, "Record Number"},
+                               {"FLD2", K::Day, 0, "Day"},
+                               {"FLD3", K::Memo, 0, "Note"},
+                               {"FLD7", K::TimeOfDay, 0, "Time Saved"}};
+constexpr FieldDef kCards[] = {{"FLD1", K::Long, 0, "Record Number"},
+                               {"FLD2", K::Text, 50, "Name"},
+                               {"FLD3", K::Text, 250, "Phone And Address"},
+                               {"FLD4", K::Text, 150, "Card Image Path"}};
+constexpr FieldDef kLedgers[] = {{"FLD1", K::Long, 0, "Record Number"},
+                                 {"FLD2", K::Text, 50, "Ledger Name"},
+                                 {"FLD3", K::Double, 0, "Balance"},
+                                 {"FLD4", K::Long, 0, "Group"}};
+constexpr FieldDef kVouchers[] = {{"FLD1", K::Long, 0, "Record Number"},
+                                  {"FLD2", K::Long, 0, "Ledger"},
+                                  {"FLD3", K::Double, 0, "Amount"},
+                                  {"FLD4", K::Day, 0, "Day"},
+                                  {"FLD5", K::Text, 100, "Narration"}};
+constexpr FieldDef kGroups[] = {{"FLD1", K::Long, 0, "Record Number"},
+                                {"FLD2", K::Text, 50, "Group Name"},
+                                {"FLD3", K::Double, 0, "Total"}};
 
 IndexDef Primary() { return {"FLD1", "", {}, {QStringLiteral("FLD1")}}; }
 IndexDef On(const char* name, const char* sqlName, QStringList columns, QStringList fields) {
@@ -199,12 +212,14 @@ QString SchemaScript() {
     QString script = QStringLiteral("PRAGMA application_id = %1;\nPRAGMA user_version = %2;\n")
                          .arg(kApplicationId)
                          .arg(kSchemaVersion) +
-                     QString::fromLatin1(kCreateTables) + AuxiliaryScript();
+                     TablesScript() + AuxiliaryScript();
     for (const TableDef& table : kTables)
         for (const IndexDef& index : table.indexes)
             script += QStringLiteral("INSERT INTO mv_rank (ix, cnt) VALUES ('%1', 0);\n").arg(RankName(table, index));
     return script;
 }
+
+QString TablesScript() { return QString::fromLatin1(kCreateTables); }
 
 QString NameKey(const QString& name) { return name.toCaseFolded(); }
 

@@ -41,7 +41,8 @@ enum class FieldKind {
 struct FieldDef {
     const char* name;
     FieldKind kind;
-    int size;  // the longest text for Text fields; 0 otherwise
+    int size;           // the most characters of a Text field; 0 otherwise
+    const char* label;  // what the field holds, in the user's words ("Sound File Path")
 };
 
 struct IndexDef {
@@ -77,6 +78,8 @@ const IndexDef* FindIndex(const TableDef& table, const QString& name);
 QString RankName(const TableDef& table, const IndexDef& index);
 // The SQL that creates the whole schema of an empty file (one script).
 QString SchemaScript();
+// The SQL that creates the six tables alone.
+QString TablesScript();
 // The SQL that adds what the layer keeps beside the records when it is
 // missing: the indexes, mv_rank and its triggers (no fences).
 QString AuxiliaryScript();

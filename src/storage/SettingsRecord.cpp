@@ -1,5 +1,6 @@
 #include "storage/SettingsRecord.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -72,16 +73,23 @@ SettingsValues SettingsFromLine(const QString& line) {
     return v;
 }
 
+namespace {
+
+QStringList SettingsFields(const SettingsValues& v) {
+    return {v.CurrentTemplateName,
+            v.PasswordText,
+            QString::number(v.RemindAfterMinutes),
+            QString::number(v.CalendarLocked),
+            QString::number(v.RandomTemplate),
+            v.BackupFolder,
+            QString::number(v.AlwaysOnTop)};
+}
+
+}  // namespace
+
 QString SettingsLine(const SettingsValues& v) {
-    const QStringList fields{v.CurrentTemplateName,
-                             v.PasswordText,
-                             QString::number(v.RemindAfterMinutes),
-                             QString::number(v.CalendarLocked),
-                             QString::number(v.RandomTemplate),
-                             v.BackupFolder,
-                             QString::number(v.AlwaysOnTop)};
     QString line;
-    for (const QString& field : fields) line += field + kFieldSeparator;
+    for (const QString& field : SettingsFields(v)) line += field + kFieldSeparator;
     return line;
 }
 
@@ -112,15 +120,19 @@ bool SaveSettings() {
     v.AlwaysOnTop = app.AlwaysOnTop;
     // Written as AppendLine writes a line: leading blanks dropped (the line
     // ends in a separator, so there are no trailing ones).
+    if (!FieldsCanBeStored(SettingsFields(v))) return false;
     QString line = SettingsLine(v);
     while (line.startsWith(u' ')) line.remove(0, 1);
-    if (!DVCanEncode(line)) {
-        TheStorageUi().Notice(UnstorableTextNotice(DVUnstorableCharacters(line)));
-        return false;
-    }
     const QString path = SettingsPath();
-    return !path.isEmpty() &&
-           ReplaceFileAtomically(path, EncodeLine(line, kCodec).toLatin1(), "SaveSettings.BeforeRename");
+    if (path.isEmpty()) return false;
+    QString error;
+    if (ReplaceFileAtomically(path, EncodeLine(line, kCodec).toLatin1(), "SaveSettings.BeforeRename", &error))
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    TheStorageUi().Notice(StorageFailure(QStringLiteral("Could Not Save The Settings.\n") +
+                                         (IsWriteProtected(path) ? name + QStringLiteral(" Is Read-Only.")
+                                                                 : name + QStringLiteral(": ") + error)));
+    return false;
 }
 
 }  // namespace mv

@@ -35,8 +35,9 @@ QString SettingsLine(const SettingsValues& values);
 // file or field leaves that setting at its default.
 void LoadSettings();
 // Writes the seven settings of App() as the only line of Settings.mvf,
-// through a temporary file renamed over the old one. False (with a notice
-// for characters the file cannot store) when the file was not replaced.
+// through a temporary file renamed over the old one. False, after a notice
+// saying why, when the file was not replaced: a setting holds the field
+// separator, the file is read-only, or the write failed.
 bool SaveSettings();
 
 }  // namespace mv

@@ -21,7 +21,11 @@ StorageMessage StorageFailure(const QString& text) {
 
 StorageMessage UnstorableTextNotice(const QString& characters) {
     QString shown;
-    for (QChar c : characters) shown += u' ' + QString(c);
+    for (QChar c : characters) {
+        // Characters that show nothing (the field separator among them) are named by their code.
+        const bool invisible = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        shown += u' ' + (invisible ? QStringLiteral("[%1]").arg(c.unicode()) : QString(c));
+    }
     return StorageFailure(QStringLiteral("Could Not Save The Text.\nThese Characters Cannot Be Stored:\n") +
                           shown.trimmed());
 }
@@ -30,6 +34,10 @@ StorageMessage DamagedDatabaseNotice(const QString& fileName, const QString& det
     return StorageFailure(QStringLiteral("Could Not Read DB File ") + fileName + QStringLiteral(".\n") + detail +
                           QStringLiteral("\nThe File Has Been Left Unchanged.\n") +
                           QStringLiteral("Please Restore Your Backup."));
+}
+
+StorageMessage FieldValueNotice(const QString& reason) {
+    return StorageFailure(QStringLiteral("Could Not Save The Value.\n") + reason);
 }
 
 StorageMessage RecordWriteNotice(const QString& action, const QString& reason) {

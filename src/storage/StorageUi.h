@@ -52,6 +52,8 @@ StorageMessage StorageFailure(const QString& text);
 StorageMessage UnstorableTextNotice(const QString& characters);
 // event.mvf exists but cannot be read as the organiser's database.
 StorageMessage DamagedDatabaseNotice(const QString& fileName, const QString& detail);
+// A value does not fit its field's kind, range or length; `reason` is one line.
+StorageMessage FieldValueNotice(const QString& reason);
 // A record could not be written (`action` "Save" or "Delete"); `reason` is one line.
 StorageMessage RecordWriteNotice(const QString& action, const QString& reason);
 

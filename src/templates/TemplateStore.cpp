@@ -18,6 +18,7 @@ namespace {
 const QString kCodec = QStringLiteral("DV");
 constexpr int kMinimumLength = 200;
 constexpr int kNotifyWidth = 240;
+constexpr int kNameField = 2;  // of a located line
 
 QString TemplateFile() { return ProgramFile(kTemplateFile); }
 
@@ -39,12 +40,19 @@ bool ListIsEmpty(const QStringList& list) { return list.isEmpty() || list[0].tri
 
 void Notice(const QString& text) { ShowNotice(text, kProgramTitle, kNotifyWidth); }
 
+// An update cut short leaves an older version of a template live beside the
+// newer; loading shows only the newer, and the next write retires the older.
+void RetireSupersededTemplates(const QString& file) {
+    RetireSupersededLines(file, kCodec, kMinimumLength, kNameField);
+}
+
 }  // namespace
 
 void LoadTemplates() {
     QStringList& lines = App().TemplateLines;
     lines = QStringList{QString()};
     ReadLineFile(TemplateFile(), lines, 1, kCodec, kMinimumLength);
+    DropSupersededLines(lines, kNameField);
     SortLines(lines, 15, 2, SortText, 0);
 }
 
@@ -144,10 +152,13 @@ void SaveTemplate(int mode, int quiet) {
         }
     }
 
-    const QString text = JoinFields(CaptureTemplateFields(name)).trimmed();
+    const QStringList fields = CaptureTemplateFields(name);
+    if (!FieldsCanBeStored(fields)) return;
+    const QString text = JoinFields(fields).trimmed();
+    RetireSupersededTemplates(file);
     if (!alter) {
-        const qint64 offset = QFileInfo(file).size() + 1;
-        if (!AppendLine(file, text, kCodec)) return;
+        const qint64 offset = AppendLine(file, text, kCodec);
+        if (offset < 1) return;
         AppendToList(app.TemplateLines, MakeLocatedLine(offset, text.size(), text));
         app.CurrentTemplateIndex = static_cast<int>(app.TemplateLines.size()) - 1;
         app.CurrentTemplateName = ProperCase(name.trimmed());
@@ -171,6 +182,7 @@ int DeleteTemplate(int row) {
         return 0;
     const QString file = TemplateFile();
     if (!FileExists(file)) return 0;
+    RetireSupersededTemplates(file);
     if (DeleteLine(file, LocatedOffset(lines[row])) != 1) {
         Notice(QStringLiteral("Could Not Delete This Template."));
         return 0;

@@ -3,6 +3,7 @@
 // in a new data folder, and the end of the program.
 #include <QDirIterator>
 
+#include "base/DVCodec.h"
 #include "core/CalendarFixture.h"
 #include "core/DataFolder.h"
 #include "core/MainMVProc.h"
@@ -201,6 +202,44 @@ TEST_F(StartupTest, FirstStartSeedsANewDataFolder) {
     EXPECT_EQ(App().CurrentTemplateName, TemplateField(App().TemplateLines[0], tf::Name));
     mvtest::SaveScreenshot(&Window(), "calendar-first-start");
 
+    RemoveMessageHook();
+}
+
+TEST_F(StartupTest, AFolderNamedInAnyScriptIsSeededWithEveryShippedTemplate) {
+    const QString assets = ShippedAssetsFolder();
+    const int shipped = static_cast<int>(QDir(assets + "templates").entryList({"*.json"}, QDir::Files).size());
+    ASSERT_GE(shipped, 4);
+    for (const QString& name : {QStringLiteral("home/jos\u00E9/"), QStringLiteral("d\u00E4t\u00E4 \u65E5\u672C/")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = dataDir() + name;
+        Main(folder, assets);
+        EXPECT_TRUE(mvtest::ModalAnswers::Unanswered().isEmpty()) << mvtest::ModalAnswers::Unanswered().join(" | ").toStdString();
+        ASSERT_EQ(App().TemplateLines.size(), shipped);
+        EXPECT_GE(App().CurrentTemplateIndex, 0);
+        // The pictures are named by their full paths in that folder, and found there.
+        int pictures = 0;
+        for (const QString& line : App().TemplateLines)
+            for (int index : kStoredObjects)
+                if (IsImageObject(index)) {
+                    const QString picture = TemplateField(line, ObjectFieldOffset(index) + imf::Picture);
+                    if (picture.isEmpty()) continue;
+                    ++pictures;
+                    EXPECT_TRUE(picture.startsWith(folder)) << picture.toStdString();
+                    EXPECT_TRUE(QFile::exists(picture)) << picture.toStdString();
+                }
+        EXPECT_GT(pictures, 0);
+        RemoveMessageHook();
+    }
+}
+
+TEST_F(StartupTest, AStartRemovesWhatACrashedWriteLeft) {
+    const QByteArray scrambled = EncodeLine(QString("Gold") + QChar(127), "DV").toLatin1();
+    QFile left(dataDir() + "Settings.mvf.new-Xy12Zq");
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(scrambled);
+    left.close();
+    Start();
+    EXPECT_FALSE(QFile::exists(dataDir() + "Settings.mvf.new-Xy12Zq"));
     RemoveMessageHook();
 }
 

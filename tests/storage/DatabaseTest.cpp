@@ -2,6 +2,8 @@
 // see it, record numbers, key positioning, counts and sums, field readers,
 // stored forms, safe finds, damaged and unusable files, and the purge.
 #include <QDir>
+#include <QFileInfo>
+#include <functional>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -186,6 +188,69 @@ TEST_F(DatabaseTest, DaysAndTimesAreStoredAsIsoTextAndReadBackAsValues) {
     ASSERT_TRUE(rs->Update());
     EXPECT_EQ(rs->Field(QStringLiteral("FLD7")), QVariant(QTime(0, 30)));
     EXPECT_EQ(rs->Field(QStringLiteral("FLD2")), QVariant(QDate(2005, 12, 5)));  // untouched
+}
+
+TEST_F(DatabaseTest, ValuesOutsideTheirFieldAreRefusedWithAClearError) {
+    const QString pathOf150 = QStringLiteral("/m/") + QString(147, u'p');
+    QString emoji150;
+    for (int i = 0; i < 150; ++i) emoji150 += QStringLiteral("\U0001F3B5");  // 300 UTF-16 units, 150 characters
+    struct Case {
+        const char* table;
+        const char* field;
+        QVariant value;
+        QString refusal;  // empty: accepted and stored as given
+    };
+    const QString byte = QStringLiteral("The Reminder Type Must Be A Whole Number From 0 To 255.");
+    const QString sixteen = QStringLiteral("The Reminder Switch Must Be A Whole Number From -32768 To 32767.");
+    const QString key = QStringLiteral("The Group Must Be A Whole Number From -2147483648 To 2147483647.");
+    const Case cases[] = {
+        {"TBL1", "FLD4", 255, QString()},
+        {"TBL1", "FLD4", 256, byte},
+        {"TBL1", "FLD4", -1, byte},
+        {"TBL1", "FLD4", QStringLiteral("many"), byte},
+        {"TBL1", "FLD6", -32768, QString()},
+        {"TBL1", "FLD6", 32768, sixteen},
+        {"TBL1", "FLD5", pathOf150, QString()},
+        {"TBL1", "FLD5", emoji150, QString()},
+        {"TBL1", "FLD5", pathOf150 + u'x',
+         QStringLiteral("The Sound File Path Holds At Most 150 Characters; This One Has 151.")},
+        {"TBL1", "FLD8", QString(200, u'q'),
+         QStringLiteral("The Picture Path Holds At Most 150 Characters; This One Has 200.")},
+        {"TBL3", "FLD2", QString(50, u'n'), QString()},
+        {"TBL3", "FLD2", QString(51, u'n'), QStringLiteral("The Name Holds At Most 50 Characters; This One Has 51.")},
+        {"TBL4", "FLD4", Q_INT64_C(2147483647), QString()},
+        {"TBL4", "FLD4", Q_INT64_C(2147483648), key},
+        {"TBL5", "FLD3", QStringLiteral("ten"), QStringLiteral("The Amount Must Be A Number.")},
+        {"TBL5", "FLD4", QStringLiteral("Feb/30/2005"), QStringLiteral("The Day Must Be A Date.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field + " = " + c.value.toString().left(20).toStdString());
+        ui->notices.clear();
+        auto rs = Db().OpenRecordset(QLatin1String(c.table));
+        const qint32 number = GetNextRecordNo(QStringLiteral("event.mvf"), QLatin1String(c.table));
+        ASSERT_TRUE(rs->AddNew());
+        ASSERT_TRUE(rs->SetField(QStringLiteral("FLD1"), number));
+        EXPECT_EQ(rs->SetField(QLatin1String(c.field), c.value), c.refusal.isEmpty());
+        ASSERT_TRUE(rs->Update());
+        rs->Seek(QStringLiteral("="), number);
+        ASSERT_FALSE(rs->NoMatch());
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(ui->notices.isEmpty());
+            EXPECT_EQ(rs->Field(QLatin1String(c.field)).toString(), c.value.toString());
+            continue;
+        }
+        // Never stored as it is: the field is left as it was (for a new record
+        // Null, which index fields keep as 0).
+        EXPECT_EQ(FieldAsText(rs.get(), QLatin1String(c.field)).toInt(), 0);
+        EXPECT_NE(FieldAsText(rs.get(), QLatin1String(c.field)), c.value.toString());
+        ASSERT_EQ(ui->notices.size(), 1);
+        EXPECT_EQ(ui->notices.first().Kind, StorageMessageKind::Failure);
+        EXPECT_EQ(ui->notices.first().Text, QStringLiteral("Could Not Save The Value.\n") + c.refusal);
+    }
+    // A key of a number no field can hold finds nothing.
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    rs->Seek(QStringLiteral(">="), Q_INT64_C(1) << 40);
+    EXPECT_TRUE(rs->NoMatch());
 }
 
 TEST_F(DatabaseTest, CountsAndSums) {
@@ -390,6 +455,87 @@ TEST_F(UnusableFileTest, AFileHeldByAnotherProgramIsReportedAsInUse) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL1"), QString()), 3);
+}
+
+// The six tables as another tool would make them: plain columns, no
+// application id, none of the layer's indexes, counts or name keys.
+const char* const kToolMadeTables =
+    "CREATE TABLE TBL1 (FLD1 INTEGER, FLD2 DATE, FLD3 TEXT, FLD4 INTEGER, FLD5 TEXT, FLD6 INTEGER, FLD7 TEXT, "
+    "FLD8 TEXT);"
+    "CREATE TABLE TBL2 (FLD1 INTEGER, FLD2 DATE, FLD3 TEXT, FLD7 TEXT);"
+    "CREATE TABLE TBL3 (FLD1 INTEGER, FLD2 TEXT, FLD3 TEXT, FLD4 TEXT);"
+    "CREATE TABLE TBL4 (FLD1 INTEGER, FLD2 TEXT, FLD3 REAL, FLD4 INTEGER);"
+    "CREATE TABLE TBL5 (FLD1 INTEGER, FLD2 INTEGER, FLD3 REAL, FLD4 DATE, FLD5 TEXT);"
+    "CREATE TABLE TBL6 (FLD1 INTEGER, FLD2 TEXT, FLD3 REAL);"
+    "INSERT INTO TBL1 VALUES (3, '2005-12-05', 'Dentist', 2, NULL, 0, '21:05:00', NULL);"
+    "INSERT INTO TBL3 VALUES (1, 'M\u00FCller', '555-1234', NULL), (2, 'Smith', NULL, NULL);"
+    "INSERT INTO TBL6 VALUES (1, 'Home', 0);"
+    "INSERT INTO TBL4 VALUES (1, 'Rent', 500, 1);"
+    "INSERT INTO TBL5 VALUES (1, 1, 500, '2004-03-01', 'March');";
+
+bool MakeWithTheSqlite3Command(const QString& file, const QString& sql) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {file, sql});
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
+TEST_F(UnusableFileTest, SixTablesMadeByTheSqlite3CommandAreAdoptedWithEveryRecord) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) GTEST_SKIP() << "no sqlite3 command";
+    ASSERT_TRUE(MakeWithTheSqlite3Command(dbPath(), QString::fromUtf8(kToolMadeTables)));
+    EXPECT_EQ(CanOpenDatabase(), 1);
+    Database& d = Db();
+    EXPECT_TRUE(ui->notices.isEmpty());
+    EXPECT_EQ(CountRecords(&d, QStringLiteral("TBL3"), QString()), 2);
+    EXPECT_EQ(SumField(&d, QStringLiteral("TBL5"), QStringLiteral("FLD3"), VoucherRangeCondition(1, QDate(2004, 3, 1), QDate(2004, 3, 31))),
+              500.0);
+    auto cards = d.OpenRecordset(QStringLiteral("TBL3"));
+    EXPECT_EQ(FindRecordNoByText(cards.get(), QStringLiteral("m\u00DCLLER"), QStringLiteral("FLD2")), 1);
+    auto events = d.OpenRecordset(QStringLiteral("TBL1"));
+    EXPECT_EQ(FieldAsLong(events.get(), QStringLiteral("FLD1")), 3);
+    EXPECT_EQ(events->Field(QStringLiteral("FLD2")), QVariant(QDate(2005, 12, 5)));
+    EXPECT_EQ(GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1")), 4);
+    Add("TBL3", {{"FLD2", QStringLiteral("Zola")}});
+    EXPECT_EQ(cards->RecordCount(), 3);
+    cards.reset();
+    events.reset();
+    db.reset();
+    // Now the organiser's own file.
+    EXPECT_EQ(Raw(QStringLiteral("PRAGMA application_id")), QString::number(kApplicationId));
+    EXPECT_EQ(Raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Raw(QStringLiteral("SELECT FLD2KEY FROM TBL3 WHERE FLD1 = 1")), QStringLiteral("m\u00FCller"));
+    EXPECT_EQ(CanOpenDatabase(), 1);
+}
+
+TEST_F(UnusableFileTest, ToolMadeTablesWithAFieldTheOrganiserDoesNotKnowAreLeftAlone) {
+    ASSERT_TRUE(RawExec(QString::fromUtf8(kToolMadeTables) + QStringLiteral("ALTER TABLE TBL3 ADD COLUMN PHOTO BLOB;")));
+    ExpectRefused(QStringLiteral("Table TBL3 Has A Field PHOTO The Organiser Does Not Know."));
+}
+
+TEST_F(UnusableFileTest, ACheckWritesNothingToTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"the organiser's file without its counts", [&] {
+             MakeDatabaseWithRecords(50);
+             ASSERT_TRUE(RawExec(QStringLiteral("DROP TRIGGER mv_TBL1_insert; DROP TABLE mv_rank;")));
+         }},
+        {"six tables made by another tool", [&] { ASSERT_TRUE(RawExec(QString::fromUtf8(kToolMadeTables))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dbPath());
+        c.make();
+        const QByteArray before = ReadBytes(dbPath());
+        const QDateTime modified = QFileInfo(dbPath()).lastModified();
+        const QStringList files = QDir(dataDir()).entryList(QDir::Files);
+        EXPECT_EQ(CanOpenDatabase(), 1);
+        EXPECT_EQ(ReadBytes(dbPath()), before);
+        EXPECT_EQ(QFileInfo(dbPath()).lastModified(), modified);
+        EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), files);
+        EXPECT_TRUE(ui->notices.isEmpty());
+    }
 }
 
 // Runs the checks of a read-only data folder; returns which failed (0: none).

@@ -145,6 +145,42 @@ TEST_F(LineFileTest, StaleOffsetsAreRefusedAndLeaveTheFileByteForByte) {
     EXPECT_EQ(Read(), (QStringList{QStringLiteral("AAAA"), QStringLiteral("CC")}));
 }
 
+TEST_F(LineFileTest, AWriteAfterALastLineCutOffEndsThatLineFirst) {
+    const QByteArray whole = Encoded(QStringLiteral("Kept") + S), cut = Encoded(QStringLiteral("Cut") + S).chopped(1);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList before;  // the lines it holds before the write
+    };
+    const Case cases[] = {
+        {"last line without its carriage return", whole + cut, {QStringLiteral("Kept") + S, QStringLiteral("Cut") + S}},
+        {"only line without its carriage return", cut, {QStringLiteral("Cut") + S}},
+        // A line feed alone ends no line: that line never decoded, but the new one stays apart.
+        {"last line ended by a line feed alone", whole + cut + "\n", {QStringLiteral("Kept") + S}},
+        {"ended by carriage return and line feed", whole + cut + "\r\n",
+         {QStringLiteral("Kept") + S, QStringLiteral("Cut") + S}},
+    };
+    const QString added = QStringLiteral("Added") + S;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, c.bytes);
+        const qint64 offset = AppendLine(path, added, kDV);
+        EXPECT_EQ(Read(), c.before + QStringList{added});
+        QStringList located = Read(1);
+        EXPECT_EQ(GetField(located.last(), 0).toLongLong(), offset);
+        // An update after a cut line is found where it says, and the old line is gone.
+        WriteBytes(path, c.bytes);
+        const qint64 moved = UpdateLine(path, 1, 4, added, kDV);
+        located = Read(1);
+        EXPECT_EQ(GetField(located.last(), 0).toLongLong(), moved);
+        EXPECT_EQ(Read(), c.before.mid(1) + QStringList{added});
+    }
+    // A whole file gains no empty line.
+    WriteBytes(path, whole);
+    EXPECT_EQ(AppendLine(path, added, kDV), whole.size() + 1);
+    EXPECT_EQ(ReadBytes(path), whole + Encoded(added));
+}
+
 TEST_F(LineFileTest, UpdateWritesTheNewVersionAtTheEndAndTombstonesTheOld) {
     const auto offsets = Fill({QStringLiteral("One") + S, QStringLiteral("Two") + S});
     const qint64 size = RegularFileSize(path);
@@ -209,28 +245,80 @@ TEST_F(LineFileTest, PurgeOfAFileWithNothingLiveUnloadsItsProgressWindowToo) {
     EXPECT_EQ(RegularFileSize(path), 0);
 }
 
-TEST_F(LineFileTest, TextTheCodecCannotStoreIsRefusedWithANotice) {
-    const auto offsets = Fill({QStringLiteral("Plain") + S});
-    const QByteArray before = ReadBytes(path);
-    const QString cases[] = {QStringLiteral("Caf\u00E9"), QStringLiteral("Stra\u00DFe"), QStringLiteral("10 \u20AC")};
-    for (const QString& text : cases) {
-        SCOPED_TRACE(text.toStdString());
-        ui->notices.clear();
-        EXPECT_FALSE(AppendLine(path, text + S, kDV));
-        EXPECT_EQ(UpdateLine(path, offsets[0], 6, text + S, kDV), 0);
-        EXPECT_EQ(ReadBytes(path), before);
-        ASSERT_EQ(ui->notices.size(), 2);
-        EXPECT_TRUE(ui->notices.first().Text.startsWith(QStringLiteral("Could Not Save The Text.")));
-        EXPECT_TRUE(ui->notices.first().Text.contains(DVUnstorableCharacters(text).front()));
+// The bytes the codec has always written for text of characters 0..222: each
+// shifted up by 33, then a carriage return. Kept apart from the codec on purpose.
+QString Shifted(const QString& text) {
+    QString shifted;
+    for (QChar c : text) shifted += QChar(c.unicode() + 33);
+    return shifted;
+}
+QByteArray ShiftedBytes(const QString& text) { return Shifted(text).toLatin1() + '\r'; }
+
+TEST_F(LineFileTest, AnyTextRoundTripsThroughALineFile) {
+    QString tenThousand;
+    while (tenThousand.size() < 10000) tenThousand += QStringLiteral("Zeile \u00FCber \u65E5\u672C \U0001F600 ");
+    tenThousand.truncate(10000);
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Latin-1 letters above the plain range", QStringLiteral("Caf\u00E9 Stra\u00DFe M\u00FCller \u00FF")},
+        {"a home folder", QStringLiteral("/home/jos\u00E9/IMAGES/Autumn.png")},
+        {"CJK", QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8")},
+        {"emoji of four UTF-8 bytes", QStringLiteral("\U0001F600\U0001F389 party")},
+        {"right-to-left text", QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627")},
+        {"a lone combining mark", QStringLiteral("\u0301")},
+        {"the escape character typed as text", QString(kDVEscape) + QStringLiteral("E9;")},
+        {"text that looks like an escape", QStringLiteral("\u00E9;E9;10;")},
+        {"a lone surrogate", QString(QChar(0xD83D)) + QStringLiteral("x")},
+        {"the euro sign and the highest plain character", QStringLiteral("10 \u20AC \u00DE")},
+        {"a 10,000-character line", tenThousand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString line = c.text + S + QStringLiteral("second") + S;
+        WriteBytes(path, QByteArray());
+        const qint64 first = AppendLine(path, line, kDV);
+        ASSERT_EQ(first, 1);
+        const QByteArray bytes = ReadBytes(path);
+        ASSERT_TRUE(bytes.endsWith('\r'));
+        for (qsizetype i = 0; i + 1 < bytes.size(); ++i)
+            ASSERT_GT(static_cast<unsigned char>(bytes[i]), 32) << "byte " << i;  // no blank, line end or tombstone
+        EXPECT_EQ(Read(), QStringList{line});
+        // Moved by an update, it stays the same text and is found at its new offset.
+        const qint64 moved = UpdateLine(path, first, line.size(), line, kDV);
+        EXPECT_EQ(moved, bytes.size() + 1);
+        const QStringList located = Read(1);
+        ASSERT_EQ(located.size(), 1);
+        EXPECT_EQ(GetField(located[0], 0).toLongLong(), moved);
+        EXPECT_EQ(GetField(located[0], 1).toLongLong(), line.size());
+        EXPECT_EQ(GetField(located[0], 2), c.text);
     }
-    // The highest storable character still goes through.
-    EXPECT_TRUE(AppendLine(path, QStringLiteral("\u00DE") + S, kDV));
-    EXPECT_EQ(Read().last(), QStringLiteral("\u00DE") + S);
+    EXPECT_TRUE(ui->notices.isEmpty());
 }
 
-TEST(DVCodecTest, EveryStorableCharacterRoundTripsAndEncodesAboveTheBlank) {
+TEST_F(LineFileTest, PlainTextIsWrittenAsAlwaysAndOldFilesStillRead) {
+    // Every character the codec has always stored, the field separator among them.
+    QString plain;
+    for (int code = 0; code <= kDVHighestPlain; ++code)
+        if (code != kDVEscape.unicode() && code != ' ') plain += QChar(code);
+    const QString cases[] = {QStringLiteral("Gold") + S + QStringLiteral("1") + S,
+                             QStringLiteral("\u00C4rger \u00D7 \u00C9") + S, plain + S};
+    for (const QString& text : cases) {
+        WriteBytes(path, QByteArray());
+        ASSERT_TRUE(AppendLine(path, text, kDV));
+        EXPECT_EQ(ReadBytes(path), ShiftedBytes(text));
+        // A file written before reads back.
+        WriteBytes(path, ShiftedBytes(text) + ShiftedBytes(QStringLiteral("Next")));
+        EXPECT_EQ(Read(), (QStringList{text, QStringLiteral("Next")}));
+    }
+}
+
+TEST(DVCodecTest, EveryPlainCharacterRoundTripsAndEncodesAboveTheBlank) {
     EXPECT_EQ(kDVOffset, 33);
-    for (int code = 0; code <= kDVHighestStorable; ++code) {
+    for (int code = 0; code <= kDVHighestPlain; ++code) {
+        if (code == kDVEscape.unicode()) continue;
         const QString text(1, QChar(code));
         const QString encoded = DVEncode(text);
         ASSERT_EQ(encoded.size(), 1) << code;
@@ -240,10 +328,33 @@ TEST(DVCodecTest, EveryStorableCharacterRoundTripsAndEncodesAboveTheBlank) {
         EXPECT_EQ(DVDecode(encoded), text) << code;
     }
     EXPECT_EQ(DVEncode(QString(1, kFieldSeparator)), QString(1, QChar(160)));
-    EXPECT_TRUE(DVEncode(QString(1, QChar(223))).isEmpty());
-    EXPECT_EQ(DVUnstorableCharacters(QStringLiteral("a\u00E9b\u00E9\u4E2D")), QStringLiteral("\u00E9\u4E2D"));
     EXPECT_EQ(EncodeLine(QStringLiteral("AB"), QStringLiteral("dv")), QStringLiteral("bc\r"));
     EXPECT_TRUE(EncodeLine(QStringLiteral("AB"), QStringLiteral("XX")).isEmpty());
+}
+
+TEST(DVCodecTest, OtherCharactersTakeTheEscapeFormAndOnlyWellFormedEscapesAreRead) {
+    const QString esc(kDVEscape);
+    struct Case {
+        const char* name;
+        QString text, form;  // the text, and the text its encoding shifts
+    };
+    const Case encodes[] = {
+        {"sharp s", QStringLiteral("\u00DF"), esc + QStringLiteral("DF;")},
+        {"CJK", QStringLiteral("a\u4E2D"), QStringLiteral("a") + esc + QStringLiteral("4E2D;")},
+        {"a surrogate pair as one code point", QStringLiteral("\U0001F600"), esc + QStringLiteral("1F600;")},
+        {"the escape character itself", esc, esc + QStringLiteral("10;")},
+    };
+    for (const Case& c : encodes) {
+        EXPECT_EQ(DVEncode(c.text), Shifted(c.form)) << c.name;
+        EXPECT_EQ(DVDecode(DVEncode(c.text)), c.text) << c.name;
+    }
+    // What the encoder never writes reads as it stands.
+    const QString literal[] = {
+        esc + QStringLiteral("ZZ"),      esc + QStringLiteral("41;"),     esc + QStringLiteral("0E9;"),
+        esc + QStringLiteral("110000;"), esc + QStringLiteral("e9;"),     esc + QStringLiteral("1234567;"),
+        esc + QStringLiteral(";"),       esc + QStringLiteral("E9"),      esc,
+    };
+    for (const QString& text : literal) EXPECT_EQ(DVDecode(Shifted(text)), text) << text.mid(1).toStdString();
 }
 
 TEST(DVCodecTest, DecodingRejectsBlanksInsideTombstonesAndLowCharacters) {

@@ -126,15 +126,65 @@ TEST_F(SettingsRecordTest, SaveWritesAllSevenFieldsEvenWithoutATemplateName) {
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("Settings.mvf")});
 }
 
-TEST_F(SettingsRecordTest, ASettingTheFileCannotStoreKeepsTheOldFileAndSaysWhy) {
+TEST_F(SettingsRecordTest, EveryTextOfASettingRoundTrips) {
+    struct Case {
+        const char* name;
+        QString templateName, password, backupFolder;
+    };
+    const Case cases[] = {
+        {"Latin-1 home folders", QStringLiteral("\u00C9t\u00E9"), QStringLiteral("gr\u00FC\u00DF"),
+         QStringLiteral("/home/jos\u00E9/backup")},
+        {"CJK and emoji", QStringLiteral("\u79CB\u306E\u6708"), QStringLiteral("\U0001F511key"),
+         QStringLiteral("/home/m\u00FCller/\u65E5\u672C \U0001F4BE")},
+        {"right-to-left and a lone combining mark", QStringLiteral("\u05E9\u05E0\u05D4"), QStringLiteral("\u0301"),
+         QStringLiteral("/srv/\u0645\u0644\u0641\u0627\u062A")},
+        {"a 10,000-character folder", QStringLiteral("Gold"), QString(), QString(10000, QChar(0x00E4))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState& app = App();
+        app.CurrentTemplateName = c.templateName;
+        app.PasswordText = c.password;
+        app.BackupFolder = c.backupFolder;
+        ASSERT_TRUE(SaveSettings());
+        app.CurrentTemplateName = app.PasswordText = app.BackupFolder = QStringLiteral("changed");
+        LoadSettings();
+        EXPECT_EQ(app.CurrentTemplateName, c.templateName);
+        EXPECT_EQ(app.PasswordText, c.password);
+        EXPECT_EQ(app.BackupFolder, c.backupFolder);
+    }
+    EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(SettingsRecordTest, TheFieldSeparatorInASettingIsRefusedAndKeepsTheOldFile) {
     App().CurrentTemplateName = QStringLiteral("Gold");
     ASSERT_TRUE(SaveSettings());
     const QByteArray before = ReadBytes(path);
-    App().BackupFolder = QStringLiteral("/home/jos\u00E9/backup");
+    App().PasswordText = QStringLiteral("pass") + S + QStringLiteral("word");
     EXPECT_FALSE(SaveSettings());
     EXPECT_EQ(ReadBytes(path), before);
     ASSERT_EQ(ui->notices.size(), 1);
-    EXPECT_TRUE(ui->notices.first().Text.contains(QChar(0xE9)));
+    EXPECT_EQ(ui->notices.first().Kind, StorageMessageKind::Failure);
+    EXPECT_EQ(ui->notices.first().Text,
+              QStringLiteral("Could Not Save The Text.\nThese Characters Cannot Be Stored:\n[127]"));
+}
+
+TEST_F(SettingsRecordTest, AReadOnlySettingsFileIsKeptAndTheSaveSaysSo) {
+    App().CurrentTemplateName = QStringLiteral("Kept");
+    ASSERT_TRUE(SaveSettings());
+    const QByteArray before = ReadBytes(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    App().CurrentTemplateName = QStringLiteral("Changed");
+    EXPECT_FALSE(SaveSettings());
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
+    ASSERT_EQ(ui->notices.size(), 1);
+    EXPECT_EQ(ui->notices.first().Kind, StorageMessageKind::Failure);
+    EXPECT_EQ(ui->notices.first().Text, QStringLiteral("Could Not Save The Settings.\nSettings.mvf Is Read-Only."));
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("Settings.mvf")});
+    // Writable again, it saves.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(SaveSettings());
 }
 
 TEST_F(SettingsRecordTest, TheFileIsFoundWhateverItsLetterCase) {

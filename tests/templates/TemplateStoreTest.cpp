@@ -1,14 +1,18 @@
 // Loading, saving (add and alter, with its questions and refusals) and
 // deleting templates, and the stacking of a saved template.
 #include <QFileInfo>
+#include <QLineEdit>
+#include <functional>
 
 #include "core/CalendarFixture.h"
 #include "forms/MBIBFormModal.h"
+#include "storage/StorageTestSupport.h"
 #include "support/ModalAnswers.h"
 
 using namespace mv;
 using mvtest::CalendarFixture;
 using mvtest::ModalAnswers;
+using mvtest::ReadBytes;
 using mvtest::Typed;
 
 class TemplateStoreTest : public CalendarFixture {
@@ -224,4 +228,82 @@ TEST_F(TemplateStoreTest, CapturedRecordHoldsEveryPropertyInDesignPixels) {
                            QString::number(Rgb(0x20, 0x20, 0x20)), "0", "1", "1", "1", ""}));
     EXPECT_EQ(f[ObjectFieldOffset(obj::Heading) + lf::Visible], "0");
     EXPECT_EQ(f[ObjectFieldOffset(obj::PrevMonth) + imf::Visible], "0");
+}
+
+TEST_F(TemplateStoreTest, AnUpdateCutShortReadsAsTheNewerVersionAndTheNextWriteRetiresTheOlder) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        QStringList after;  // the names on disk after the write
+    };
+    const Case cases[] = {
+        {"adding another template",
+         [] {
+             ModalAnswers::Queue({"Y"});
+             ModalAnswers::Queue({Typed("Cedar"), "Enter"});
+             SaveTemplate(SaveAdd, 0);
+         },
+         {"Aspen", "Birch", "Cedar"}},
+        {"altering it", [] { SaveTemplate(SaveAlter, 1); }, {"Aspen", "Birch"}},
+        {"deleting it",
+         [this] {
+             ModalAnswers::Queue({"Y"});
+             ASSERT_EQ(DeleteTemplate(static_cast<int>(Names().indexOf("Birch"))), 1);
+         },
+         {"Aspen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(TemplateFile());
+        WriteTemplates({Fields(GridJson("Birch")), Fields(GridJson("Aspen"))});
+        LoadTemplates();
+        // Killed between writing Birch's new version and retiring the old one.
+        const QString old = App().TemplateLines[Names().indexOf("Birch")];
+        QStringList newer = TemplateFields(old);
+        newer[tf::Left] = "123";
+        const QString file = TemplateFile();
+        ASSERT_EQ(mvtest::RunStoppedAt("UpdateLine.AfterAppend",
+                                       [&] {
+                                           UpdateLine(file, LocatedOffset(old), LocatedLength(old),
+                                                      JoinFields(newer), "DV");
+                                       }),
+                  kFaultExitCode);
+        QStringList raw{QString()};
+        ReadLineFile(file, raw, 1, "DV", 200);
+        ASSERT_EQ(raw.size(), 3);  // both versions of Birch are live
+
+        LoadAndApply("Birch");
+        EXPECT_EQ(Names(), (QStringList{"Aspen", "Birch"}));
+        EXPECT_EQ(TemplateField(App().TemplateLines[App().CurrentTemplateIndex], tf::Left), "123");
+        c.write();
+        EXPECT_EQ(NamesOnDisk(), c.after);
+        EXPECT_EQ(ReadBytes(file)[static_cast<qsizetype>(LocatedOffset(old) - 1)], '\x02');  // the older is retired
+    }
+}
+
+TEST_F(TemplateStoreTest, ANameHoldingTheFieldSeparatorIsRefusedWithTheNotice) {
+    auto ui = mvtest::InstallRecordingUi();
+    ModalAnswers::Queue({"Y"});
+    // Pasted into the name box: typing cannot enter the character.
+    ModalAnswers::Queue({"Enter"}, [](MBIBFormModal& box) { box.Text1()->insert(QString("Gold") + QChar(127)); });
+    SaveTemplate(SaveAdd, 0);
+    EXPECT_EQ(QFileInfo(TemplateFile()).size(), 0);
+    EXPECT_EQ(App().CurrentTemplateIndex, -1);
+    ASSERT_EQ(ui->notices.size(), 1);
+    EXPECT_EQ(ui->notices.first().Text, "Could Not Save The Text.\nThese Characters Cannot Be Stored:\n[127]");
+}
+
+TEST_F(TemplateStoreTest, TemplatesInAnyScriptAreSavedAndReadBack) {
+    const QString names[] = {"Caf\u00E9 \u00C9t\u00E9", "\u79CB\u306E\u6708", "\u05D7\u05D5\u05E8\u05E3",
+                             "Party \U0001F389"};
+    for (const QString& name : names) {
+        ModalAnswers::Queue({"Y"});
+        ModalAnswers::Queue({"Enter"}, [&](MBIBFormModal& box) {
+            box.Text1()->selectAll();  // pasted over the offered name
+            box.Text1()->insert(name);
+        });
+        SaveTemplate(SaveAdd, 0);
+    }
+    EXPECT_EQ(NamesOnDisk(), (QStringList{"Caf\u00E9 \u00C9t\u00E9", "Party \U0001F389", "\u05D7\u05D5\u05E8\u05E3",
+                                          "\u79CB\u306E\u6708"}));
 }

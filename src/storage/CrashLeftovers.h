@@ -1,0 +1,21 @@
+#pragma once
+// What a write cut short by a crash or a kill leaves in the data folder, and
+// its removal at the next start. The program's whole-file writes go through
+// a temporary file beside the target: "<file>.new-XXXXXX" for the settings
+// and the purged template file, "event.mvf.purge-XXXXXX" (and its journal)
+// for the compacted copy of the organiser database. The target itself is
+// always whole, so such a file is never needed again.
+
+#include <QString>
+
+namespace mv {
+
+// Removes the leftovers of crashed writes in `folder`: only regular files of
+// this user whose name is one of the patterns above (X: a letter or digit)
+// and whose content is what the program writes there (scrambled lines; a
+// database or its journal, or nothing). Anything else is left alone.
+// Returns the number of files removed. Called once at start-up, while the
+// program owns the folder.
+int CleanCrashLeftovers(const QString& folder);
+
+}  // namespace mv
