@@ -1,10 +1,12 @@
 // Speed of the shared utilities on list-sized inputs: the line sort behind
-// the template, font and record lists, amounts for display, and typed dates.
+// the template, font and record lists, amounts for display, typed dates, and
+// the line codec on a template-sized line.
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
+#include "base/DVCodec.h"
 #include "base/DateParse.h"
 #include "base/StdProc.h"
 
@@ -53,6 +55,30 @@ void BM_ParseUserDate(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(mv::ParseUserDate(QStringLiteral("March 15, 2026")));
 }
 BENCHMARK(BM_ParseUserDate);
+
+// A line of about 2,000 characters, as a template's: 0 plain, 1 with its six
+// picture paths under /home/josé/, 2 all CJK.
+QString TemplateSizedLine(int kind) {
+    const QString path = kind == 1 ? QStringLiteral("/home/jos\u00E9/IMAGES/Autumn.png") : QStringLiteral("/home/jose/IMAGES/Autumn.png");
+    QString line;
+    for (int i = 0; line.size() < 2000; ++i)
+        line += (kind == 2 ? QStringLiteral("\u65E5\u672C\u8A9E") : i % 40 == 0 ? path : QString::number(i * 7)) + QChar(127);
+    return line;
+}
+
+void BM_DVEncodeTemplateLine(benchmark::State& state) {
+    const QString line = TemplateSizedLine(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(mv::DVEncode(line));
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+BENCHMARK(BM_DVEncodeTemplateLine)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_DVDecodeTemplateLine(benchmark::State& state) {
+    const QString encoded = mv::DVEncode(TemplateSizedLine(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(mv::DVDecode(encoded));
+    state.SetBytesProcessed(state.iterations() * encoded.size());
+}
+BENCHMARK(BM_DVDecodeTemplateLine)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

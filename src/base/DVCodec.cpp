@@ -70,7 +70,10 @@ QString DVEncode(const QString& text) {
             continue;
         }
         AppendShifted(out, kDVEscape.unicode());
-        for (QChar digit : QString::number(static_cast<uint>(code), 16).toUpper()) AppendShifted(out, digit.unicode());
+        char16_t digits[kMostHexDigits];
+        int n = 0;
+        for (char32_t rest = code; rest != 0 || n == 0; rest >>= 4) digits[n++] = u"0123456789ABCDEF"[rest & 0xF];
+        while (n > 0) AppendShifted(out, digits[--n]);
         AppendShifted(out, kEscapeEnd);
     }
     return out;
