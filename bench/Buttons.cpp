@@ -19,8 +19,10 @@ struct Bar {
         mv::InitScreenMetrics();
         mv::App().ColorSchemes[0] = {mv::kSilver, 1, mv::kBlack};
         for (int i = 1; i <= buttons; ++i)
-            mv::CreateControl(form, i, mv::KindMVButPicture1, 10 + (i - 1) % 6 * 70, 10 + (i - 1) / 6 * 20, 60, 16,
-                              "Accept", 0, kScheme1, "MS SANS SERIF", 8, 2, "1", 0, 0);
+            mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = i, .Left = 10 + (i - 1) % 6 * 70.0,
+                                     .Top = 10 + (i - 1) / 6 * 20.0, .Width = 60, .Height = 16, .Text = "Accept",
+                                     .BackColor = kScheme1, .FontName = "MS SANS SERIF", .FontSize = 8, .Alignment = 2,
+                                     .FontStyle = "1"});
     }
     void Paint(int index, int rerender) {
         mv::DrawPictureButton(form.MVButPicture1[index], kScheme1, "UP", 1, rerender, index, form, 1, 0, 0);

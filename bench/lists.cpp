@@ -74,18 +74,15 @@ struct CardList {
         // The owner's events go to the list that is shown.
         mv::RegisterDialog(kOwner, [this](mv::TForm&, mv::FormEvent& e) { menu.PassEventToMenu(e); });
         rs = db->OpenRecordset("TBL3");
-        mv::MenuCommonData d;
-        d.rfMenuOrPopu = "POPU";
-        d.rfTotHorFld = 2;
-        d.rfTRec = mv::CountRecords(db.get(), "TBL3", "");
-        d.rfMenuBackColor = mv::Rgb(225, 210, 142);
-        d.rfPromptBackColor = mv::Rgb(255, 240, 172);
-        d.rfVertiRowGap = 2;
-        menu.SetMenuCommonData(d);
-        menu.SetMenuFldData(0, 200, "Name", 0, "STRING", "FLD2", 0, 0, "MS SANS SERIF", 8, 0, d.rfMenuBackColor, "1");
-        menu.SetMenuFldData(1, 220, "Ph No / Address / Email etc", 0, "STRING", "FLD3", 0, 0, "MS SANS SERIF", 8, 0,
-                            d.rfMenuBackColor, "1");
-        menu.SetPOPURecset(rs.get(), "FLD2");
+        mv::MenuCommonData look;
+        look.rfMenuBackColor = mv::Rgb(225, 210, 142);
+        look.rfPromptBackColor = mv::Rgb(255, 240, 172);
+        look.rfVertiRowGap = 2;
+        mv::SetUpRecordList(menu, mv::ListMode::Records, look,
+                            {{.Width = 200, .Title = "Name", .FieldName = "FLD2", .RowBackColor = look.rfMenuBackColor},
+                             {.Width = 220, .Title = "Ph No / Address / Email etc", .FieldName = "FLD3",
+                              .RowBackColor = look.rfMenuBackColor}},
+                            rs.get(), "FLD2", mv::CountRecords(db.get(), "TBL3", ""));
         mv::GetMenuArgs a;
         a.rfProcName = QString::number(kOwner);
         a.rfMenuLeft = 1;

@@ -68,23 +68,23 @@ void ShowAboutBox(const QString& versionLine) {
     PlaceForm(form, 320 - width / 2, 240 - height / 2, width, height);
 
     // Images are sized in screen pixels.
-    CreateControl(form, 1, KindImage1, 0, 0, form.width(), form.height(), QString(), kBlack, kWhite, QString(), 0,
-                  0, QString(), 0, 0);
+    CreateControl(form, {.Kind = ControlKind::Image1, .Index = 1, .Width = double(form.width()),
+                         .Height = double(form.height()), .BackColor = kWhite});
     if (MImage* picture = form.Image1[1]) {
         picture->SetStretch(true);
         picture->SetPicture(QPixmap::fromImage(SkinForm().Image1(SkinAbout)));
     }
-    CreateControl(form, 1, KindLabel1, 2, 0, width, 14, versionLine, kBlack, kWhite, QStringLiteral("ARIAL"), 8, 0,
-                  QString(), 0, 0);
-    CreateControl(form, 3, KindLabel1, 2, 40, width, 18, SecondLine(), kBlack, kWhite, QStringLiteral("ARIAL"), 12,
-                  0, QString(), 0, 0);
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = 1, .Left = 2, .Width = width, .Height = 14,
+                         .Text = versionLine, .BackColor = kWhite, .FontName = QStringLiteral("ARIAL"), .FontSize = 8});
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = 3, .Left = 2, .Top = 40, .Width = width, .Height = 18,
+                         .Text = SecondLine(), .BackColor = kWhite, .FontName = QStringLiteral("ARIAL"),
+                         .FontSize = 12});
     for (int i : {1, 3})
         if (MLabel* label = form.Label1[i]) {
             label->SetBackStyle(0);
             label->raise();
         }
-    CreateControl(form, 1, KindShape1, 0, 0, width, height, QString(), kBlack, kBlack, QString(), 1, 0, QString(), 0,
-                  0);
+    CreateControl(form, {.Kind = ControlKind::Shape1, .Index = 1, .Width = width, .Height = height});
     if (MShape* frame = form.Shape1[1]) frame->raise();
 
     form.show();

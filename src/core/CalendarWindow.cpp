@@ -44,8 +44,9 @@ const QString kDialogFont = QStringLiteral("MS SANS SERIF");
 void CreateObjectLabel(TForm& form, int index, const QString& caption) {
     const Place p = DefaultPlace(index);
     const ColourScheme& scheme = App().Scheme();
-    CreateControl(form, index, KindLabel1, p.left, p.top, p.width, p.height, caption, scheme.ForeColor,
-                  scheme.BackColor, kDialogFont, 8, 0, QString(), 0, 0);
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = index, .Left = p.left, .Top = p.top, .Width = p.width,
+                         .Height = p.height, .Text = caption, .ForeColor = scheme.ForeColor,
+                         .BackColor = scheme.BackColor, .FontName = kDialogFont, .FontSize = 8});
 }
 
 }  // namespace
@@ -100,13 +101,15 @@ void BuildCalendarWindow() {
     form->EnsureLoaded();
     form->SetCrispText(true);
 
-    CreateControl(*form, 1, KindShape1, 1, 1, 1, 1, QString(), 0, Rgb(140, 0, 0), QString(), 2, 0, QString(), 0, 0);
-    CreateControl(*form, 2, KindShape1, 1, 1, 1, 1, QString(), 0, kWhite, QString(), 1, 0, QString(), 0, 0);
+    CreateControl(*form, {.Kind = ControlKind::Shape1, .Index = 1, .Left = 1, .Top = 1, .Width = 1, .Height = 1,
+                          .BackColor = Rgb(140, 0, 0), .FontSize = 2 /* border width */});
+    CreateControl(*form, {.Kind = ControlKind::Shape1, .Index = 2, .Left = 1, .Top = 1, .Width = 1, .Height = 1,
+                          .BackColor = kWhite});
     form->Shape1[1]->hide();
     form->Shape1[2]->hide();
     for (int i = 1; i <= 20; ++i) {
-        CreateControl(*form, i, KindLine1, 0, 0, 0, 0, QString(), 0, i <= 4 ? kWhite : Cal().Settings.GridBorderColor,
-                      QString(), 1, 0, QString(), 0, 0);
+        CreateControl(*form, {.Kind = ControlKind::Line1, .Index = i,
+                              .BackColor = i <= 4 ? kWhite : Cal().Settings.GridBorderColor});
         form->Line1[i]->hide();
     }
 
@@ -115,7 +118,8 @@ void BuildCalendarWindow() {
     CreateObjectLabel(*form, obj::Year, QString::number(shown.year()));
     CreateObjectLabel(*form, obj::WeekDayName, QLocale().dayName(shown.dayOfWeek(), QLocale::ShortFormat));
     SetMonthCaptions();
-    CreateControl(*form, 1, KindLabel2, 70, 150, 50, 14, QString(), kBlack, kWhite, kDialogFont, 8, 2, QString(), 0, 0);
+    CreateControl(*form, {.Kind = ControlKind::Label2, .Index = 1, .Left = 70, .Top = 150, .Width = 50, .Height = 14,
+                          .BackColor = kWhite, .FontName = kDialogFont, .FontSize = 8, .Alignment = 2});
     form->Label2[1]->hide();
     for (int i = obj::Saturday; i >= obj::Sunday; --i) CreateObjectLabel(*form, i, QString());
     CreateObjectLabel(*form, obj::Today, QString());
@@ -130,8 +134,8 @@ void BuildCalendarWindow() {
 
     for (int i = obj::PrevMonth; i <= obj::Background4; ++i) {
         const bool background = i >= obj::Background1;
-        CreateControl(*form, i, KindImage1, 50.0 * i - 1950, 5, 50, 20, QString(), 0, 0, QString(), 0, 0, QString(), 0,
-                      background ? 1 : 0);
+        CreateControl(*form, {.Kind = ControlKind::Image1, .Index = i, .Left = 50.0 * i - 1950, .Top = 5, .Width = 50,
+                              .Height = 20, .Bordered = background});
         MImage* image = form->Image1[i];
         image->SetStretch(background);
         image->hide();
@@ -163,8 +167,9 @@ void FillObjectTable() {
         QWidget* control = entry.Control;
         if (!control) continue;
         const QRect r = control->geometry();
-        CreateControl(*form, i, KindShape3, r.x() / s.ScaleX, r.y() / s.ScaleY, r.width() / s.ScaleX,
-                      r.height() / s.ScaleY, QString(), 0, kBlack, QString(), 1, 0, QString(), 0, 0);
+        CreateControl(*form, {.Kind = ControlKind::Shape3, .Index = i, .Left = r.x() / s.ScaleX,
+                              .Top = r.y() / s.ScaleY, .Width = r.width() / s.ScaleX, .Height = r.height() / s.ScaleY,
+                              .BackColor = kBlack});
         MShape* frame = form->Shape3[i];
         if (!frame) continue;
         frame->SetBorderStyle(MShape::Dotted);

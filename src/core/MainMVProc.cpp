@@ -41,7 +41,7 @@ TForm& TimerForm() {
 void StartClockTimer() {
     TForm& timers = TimerForm();
     if (!timers.Timer2.Exists(1))
-        CreateControl(timers, 1, KindTimer2, 0, 0, 0, 0, QString(), 0, 0, QString(), 0, 0, QString(), 0, 0);
+        CreateControl(timers, {.Kind = ControlKind::Timer2, .Index = 1});
     if (QTimer* clock = timers.Timer2[1]) {
         clock->setInterval(1000);
         clock->start();

@@ -117,24 +117,12 @@ void ShowMainMenu() {
     MenuClass& list = MainMenuList();
     list.UnLoadMenuClass();
 
-    MenuCommonData common;
-    common.rfMenuOrPopu = QStringLiteral("MENU");
-    common.rfTotHorFld = 1;
-    common.rfTRec = static_cast<qint32>(rows.size()) - 1;
-    common.rfTotHiddenFld = 0;
-    SetListColours(common, colours);
-    common.rfPromptBackColor = kMenuPrompt;
-    common.rfMenuFontName = QStringLiteral("MS SANS SERIF");
-    common.rfMenuFontSize = 8;
-    common.rfFldFontName = QStringLiteral("ARIAL");
-    common.rfFldFontSize = 8;
-    common.rfMenuTextBUI = QStringLiteral("1");
-    common.rfFldBUI = QStringLiteral("1");
-    common.rfVertiRowGap = 4;
-    list.SetMenuCommonData(common);
-    list.SetMenuFldData(0, 70, QStringLiteral("Murvane Menu"), 0, QStringLiteral("STRING"), QStringLiteral("NAME"), 0,
-                        0, QStringLiteral("MS SANS SERIF"), 8, colours.Fore, colours.Base, QStringLiteral("1"));
-    list.SetMenuFldRowData(rows);
+    MenuCommonData look = ListLook(colours, 4);
+    look.rfPromptBackColor = kMenuPrompt;
+    SetUpInMemoryList(list, look,
+                      {{.Width = 70, .Title = QStringLiteral("Murvane Menu"), .FieldName = QStringLiteral("NAME"),
+                        .RowForeColor = colours.Fore, .RowBackColor = colours.Base}},
+                      rows);
     list.SetPromptNoWhereSeperateTodraw({menu::Statistics, menu::Password, menu::Settings});
     // Every command stays in view, whatever the height of this desktop's fonts.
     const int height = std::max(kMenuHeight, list.MenuHeightForRows(static_cast<int>(rows.size())));

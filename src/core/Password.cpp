@@ -9,8 +9,6 @@ namespace mv {
 
 namespace {
 
-constexpr Colour kBoxBack = Rgb(97, 163, 139);
-constexpr Colour kEntryBack = Rgb(8, 24, 140);
 constexpr int kAltD = 68;
 
 // The entry leaves the program state at once: the typed password is never
@@ -33,9 +31,8 @@ bool StoreHashOf(const QString& password) {
 }  // namespace
 
 QString AskCalendarLine(const QString& title, const QString& prompt, bool masked) {
-    return ShowInputBox(title, 140, 215, 240, 100, 150, prompt, QString(), 20, kYellow, kBoxBack, kWhite,
-                        kEntryBack, QStringLiteral("MS SANS SERIF"), 10, QStringLiteral("1"),
-                        masked ? QStringLiteral("*") : QString(), masked ? QString::number(kAltD) : QString());
+    return ShowInputBox({.Title = title, .Prompt = prompt, .MaxLength = 20, .Masked = masked,
+                         .AltKeyCodes = masked ? QString::number(kAltD) : QString()});
 }
 
 int AskPassword(int mode) {

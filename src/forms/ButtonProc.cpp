@@ -21,13 +21,13 @@ struct ButtonPieces {
     ControlArray<MShape>& frame;
 };
 
-std::optional<ButtonPieces> PiecesOf(TForm& form, int setKind) {
-    switch (setKind) {
-    case KindButton: return ButtonPieces{form.ButLabel1, form.ButTextLabel1, form.ButImage1, form.ButShape1};
-    case KindButton3: return ButtonPieces{form.ButLabel3, form.ButTextLabel3, form.ButImage3, form.ButShape3};
-    case KindButton4: return ButtonPieces{form.ButLabel4, form.ButTextLabel4, form.ButImage4, form.ButShape4};
-    default: return std::nullopt;
+std::optional<ButtonPieces> PiecesOf(TForm& form, ButtonSet set) {
+    switch (set) {
+    case ButtonSet::Set1: return ButtonPieces{form.ButLabel1, form.ButTextLabel1, form.ButImage1, form.ButShape1};
+    case ButtonSet::Set3: return ButtonPieces{form.ButLabel3, form.ButTextLabel3, form.ButImage3, form.ButShape3};
+    case ButtonSet::Set4: return ButtonPieces{form.ButLabel4, form.ButTextLabel4, form.ButImage4, form.ButShape4};
     }
+    return std::nullopt;
 }
 
 
@@ -45,14 +45,13 @@ QString AlignedCaption(const QString& text, int alignment) {
 
 }  // namespace
 
-void CreateButton(TForm& form, int index, int setKind, double left, double top, double width, double height,
-                  const QString& text, Colour foreColor, Colour backColor, const QString& fontName, int fontSize,
-                  int alignment, const QString& fontStyle, int pictureNumber, double pictureLeft,
-                  double pictureTop, int pictureWidth, int pictureHeight, int, int) {
-    const auto set = PiecesOf(form, setKind);
+void CreateButton(TForm& form, const ButtonSpec& b) {
+    const auto set = PiecesOf(form, b.Set);
+    const int index = b.Index;
     if (!set || index < 1 || form.FormKind() != TForm::Kind::Dialog) return;
     form.EnsureLoaded();
-    if (height <= 3) height = 3;
+    const double left = b.Left, top = b.Top, width = b.Width;
+    const double height = b.Height <= 3 ? 3 : b.Height;
 
     MLabel* face = set->face.Load(index);
     MLabel* caption = set->caption.Load(index);
@@ -70,50 +69,50 @@ void CreateButton(TForm& form, int index, int setKind, double left, double top, 
                          RoundPx(height * s.ScaleY));
     face->setGeometry(faceRect);
     face->SetBorderStyle(1);
-    face->SetForeColor(foreColor);
-    face->SetBackColor(backColor);
+    face->SetForeColor(b.ForeColor);
+    face->SetBackColor(b.BackColor);
     face->SetCaption(QString());
 
-    const QString shown = AlignedCaption(text, alignment);
+    const QString shown = AlignedCaption(b.Text, b.Alignment);
     int captionWidth = faceRect.width() > 4 ? faceRect.width() - 4 : 1;
-    if (text.trimmed().isEmpty()) captionWidth = 0;
-    caption->setFont(MakeFont(fontName, ScaleFontSize(fontSize), fontStyle));
-    double captionHeight = MeasureTextHeight(form, shown, fontName, fontSize, fontStyle) * s.ScaleY;
+    if (b.Text.trimmed().isEmpty()) captionWidth = 0;
+    caption->setFont(MakeFont(b.FontName, ScaleFontSize(b.FontSize), b.FontStyle));
+    double captionHeight = MeasureTextHeight(form, shown, b.FontName, b.FontSize, b.FontStyle) * s.ScaleY;
     if (height <= captionHeight) captionHeight = height;
     const double captionTop =
         std::max<double>(faceRect.top(), faceRect.top() + faceRect.height() / 2.0 - captionHeight / 2.0);
     caption->setGeometry(RoundPx((left + 2) * s.ScaleX), RoundPx(captionTop), captionWidth, RoundPx(captionHeight));
-    caption->SetAlignment(alignment);
+    caption->SetAlignment(b.Alignment);
     // The caption lies on the face and lets it show through: where rounding
     // to pixels makes the caption reach the face's border, the border stays.
     caption->SetBackStyle(0);
-    caption->SetBackColor(backColor);
-    caption->SetForeColor(foreColor);
+    caption->SetBackColor(b.BackColor);
+    caption->SetForeColor(b.ForeColor);
     caption->SetCaption(shown);
 
     face->show();
     caption->show();
     frame->show();
-    if (pictureNumber >= 101) {
-        picture->setGeometry(RoundPx(faceRect.left() + pictureLeft * s.ScaleX), RoundPx(faceRect.top() + pictureTop * s.ScaleY),
-                             pictureWidth, pictureHeight);
-        const QImage skin = SkinPicture(pictureNumber);
+    if (b.PictureNumber >= 101) {
+        picture->setGeometry(RoundPx(faceRect.left() + b.PictureLeft * s.ScaleX),
+                             RoundPx(faceRect.top() + b.PictureTop * s.ScaleY), b.PictureWidth, b.PictureHeight);
+        const QImage skin = SkinPicture(b.PictureNumber);
         // Scaled smoothly once here; the image control itself only copies.
-        if (!skin.isNull() && pictureWidth > 0 && pictureHeight > 0)
+        if (!skin.isNull() && b.PictureWidth > 0 && b.PictureHeight > 0)
             picture->SetPicture(QPixmap::fromImage(
-                skin.scaled(pictureWidth, pictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+                skin.scaled(b.PictureWidth, b.PictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         picture->show();
     } else if (MImage* templ = set->picture.Get(0)) {
         // Without a picture the element keeps the template's place, far out of
         // view, so showing all pieces later never puts it over the form.
         picture->setGeometry(templ->geometry());
     }
-    DrawButtonState(form, index, setKind, QStringLiteral("UP"), faceRect.x(), faceRect.y(), faceRect.width(),
+    DrawButtonState(form, index, b.Set, QStringLiteral("UP"), faceRect.x(), faceRect.y(), faceRect.width(),
                     faceRect.height());
 }
 
-void DrawButtonState(TForm& form, int index, int setKind, const QString& state, int left, int top, int width,
-                     int height) {
+void DrawButtonState(TForm& form, int index, ButtonSet setKind, const QString& state, int left, int top,
+                     int width, int height) {
     const auto set = PiecesOf(form, setKind);
     MShape* frame = set ? set->frame.Get(index) : nullptr;
     if (!frame) return;
@@ -125,25 +124,25 @@ void DrawButtonState(TForm& form, int index, int setKind, const QString& state, 
 void DrawButtonStateOfFace(TForm& form, int index, const QString& state) {
     if (MLabel* face = form.ButLabel1[index]) {
         const QRect r = face->geometry();
-        DrawButtonState(form, index, KindButton, state, r.x(), r.y(), r.width(), r.height());
+        DrawButtonState(form, index, ButtonSet::Set1, state, r.x(), r.y(), r.width(), r.height());
     }
 }
 
 void SetButtonCaption(TForm& form, int index, const QString& setKind, const QString& caption) {
-    const auto set = PiecesOf(form, setKind.trimmed().toInt());
+    const auto set = PiecesOf(form, static_cast<ButtonSet>(setKind.trimmed().toInt()));
     if (MLabel* label = set ? set->caption.Get(index) : nullptr) label->SetCaption(caption);
 }
 
-void SetButtonVisible(TForm& form, int index, int setKind, bool visible) {
+void SetButtonVisible(TForm& form, int index, ButtonSet setKind, bool visible) {
     const auto set = PiecesOf(form, setKind);
     if (!set) return;
     for (QWidget* piece : LoadedPieces(*set, index))
         if (piece) piece->setVisible(visible);
 }
 
-void MoveButton(TForm& form, int index, int setKind, int left) {
+void MoveButton(TForm& form, int index, ButtonSet setKind, int left) {
     const auto set = PiecesOf(form, setKind);
-    if (!set || setKind != KindButton) return;
+    if (!set || setKind != ButtonSet::Set1) return;
     const auto pieces = LoadedPieces(*set, index);
     for (QWidget* piece : pieces)
         if (piece) piece->hide();
@@ -153,9 +152,9 @@ void MoveButton(TForm& form, int index, int setKind, int left) {
         if (piece) piece->show();
 }
 
-void UnloadButton(TForm& form, int index, int setKind) {
+void UnloadButton(TForm& form, int index, ButtonSet setKind) {
     const auto set = PiecesOf(form, setKind);
-    if (!set || setKind != KindButton || !set->face.Exists(index)) return;
+    if (!set || setKind != ButtonSet::Set1 || !set->face.Exists(index)) return;
     set->face.Unload(index);
     set->caption.Unload(index);
     set->picture.Unload(index);

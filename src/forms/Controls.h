@@ -1,11 +1,12 @@
 #pragma once
 // The control kinds a generic form carries: labels, text boxes, picture
 // surfaces, images, shapes, lines, frames, check boxes, option buttons and
-// push buttons. Each is a plain widget placed absolutely; it knows its form,
-// its array and its index and hands every mouse, key and focus event to the
-// form, which turns it into an event code (TForm.cpp). Properties follow the
-// names dialogs use: captions, fore and back colours as RGB values, border
-// style, back style, alignment (0 left, 1 right, 2 centre).
+// push buttons. Each is a plain widget placed absolutely, over one base
+// Control<W> that knows its form, its array and its index, holds its colours
+// and hands its mouse, key and focus events to the form, which turns them
+// into event codes (TForm.cpp); a class keeps only what differs. Properties
+// follow the names dialogs use: captions, fore and back colours as RGB
+// values, border style, back style, alignment (0 left, 1 right, 2 centre).
 
 #include <QCheckBox>
 #include <QImage>
@@ -14,7 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <type_traits>
 
 #include "base/AppState.h"
 
@@ -32,6 +36,14 @@ enum class ArrayId : int {
 
 QColor ToQColor(Colour c);
 Colour FromQColor(const QColor& c);
+// Text, window and button colours of a widget's palette.
+void SetPaletteColours(QWidget* w, Colour fore, Colour back);
+// Resizes a persistent image to `size` (at least 1 x 1), keeping what is
+// painted on it and filling new room with `fill`.
+QImage& FitCanvas(QImage& canvas, QSize size, QImage::Format format, const QColor& fill);
+
+// What a mouse event on a control is to its form.
+enum class MouseAction { Down, Move, Up, DoubleClick, Click };
 
 // Where a control sits: its form, array and element index.
 struct ControlSlot {
@@ -40,127 +52,199 @@ struct ControlSlot {
     int index = 0;
 };
 
+// A control's link to its form: its slot, its spare Tag and the hand-over of
+// its events, which the form turns into event codes (TForm.cpp).
+class ControlLink {
+public:
+    explicit ControlLink(const ControlSlot& slot) : slot_(slot) {}
+    const ControlSlot& Slot() const { return slot_; }
+    // Spare text of the control, used by dialogs for bookkeeping.
+    QString Tag;
+
+protected:
+    TForm* Form() const { return slot_.form; }
+    // Text drawn without anti-aliasing on forms that ask for crisp text.
+    bool CrispText() const;
+    void MouseToForm(MouseAction what, QMouseEvent* e) const;
+    void FocusToForm(bool gained) const;
+    void ChangeToForm() const;
+    // The key event the control should handle after its dialog saw the key:
+    // the original, none (swallowed: nullptr), or the key the dialog changed
+    // it into (kept alive in `changed`).
+    QKeyEvent* KeyAfterDialog(QKeyEvent* e, std::unique_ptr<QKeyEvent>& changed) const;
+
+private:
+    ControlSlot slot_;
+};
+
+// A control over the Qt widget W, with fore and back colours. A control
+// that draws itself (W is QWidget) repaints in its colours; one of Qt's own
+// widgets takes them through its palette.
+template <class W>
+class Control : public W, public ControlLink {
+public:
+    Control(const ControlSlot& slot, QWidget* parent, Colour back = kSilver)
+        : W(parent), ControlLink(slot), back_(back) {}
+    Colour ForeColor() const { return fore_; }
+    Colour BackColor() const { return back_; }
+    void SetForeColor(Colour c) { fore_ = c; ApplyColours(); }
+    void SetBackColor(Colour c) { back_ = c; ApplyColours(); }
+    void SetColors(Colour fore, Colour back) { fore_ = fore; back_ = back; ApplyColours(); }
+
+protected:
+    virtual void ApplyColours() {
+        if constexpr (std::is_same_v<W, QWidget>) this->update();
+        else SetPaletteColours(this, fore_, back_);
+    }
+
+private:
+    Colour fore_ = kBlack;
+    Colour back_;
+};
+
+// A control that hands every press, move (buttons held or not), release
+// and double click to its form.
+template <class W>
+class PointerControl : public Control<W> {
+public:
+    PointerControl(const ControlSlot& slot, QWidget* parent) : Control<W>(slot, parent) {
+        this->setMouseTracking(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { this->MouseToForm(MouseAction::Down, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { this->MouseToForm(MouseAction::Move, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { this->MouseToForm(MouseAction::Up, e); }
+    // The second press of a double click is a double click, not another
+    // press: a day or a menu row pressed twice quickly acts once.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { this->MouseToForm(MouseAction::DoubleClick, e); }
+};
+
+// A text box, black on white: the box handles presses and focus changes,
+// then the form hears of them. Keys go to the dialog first (KeyAfterDialog).
+template <class Edit>
+class TextControl : public Control<Edit> {
+public:
+    TextControl(const ControlSlot& slot, QWidget* parent) : Control<Edit>(slot, parent, kWhite) {
+        this->setContextMenuPolicy(Qt::NoContextMenu);
+        this->ApplyColours();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        Edit::focusInEvent(e);
+        this->FocusToForm(true);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        Edit::focusOutEvent(e);
+        this->FocusToForm(false);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        Edit::mousePressEvent(e);
+        this->MouseToForm(MouseAction::Down, e);
+    }
+};
+
+// A check box or option button: never takes the focus; the release goes to
+// the form after the button toggled.
+template <class Button>
+class ToggleControl : public Control<Button> {
+public:
+    ToggleControl(const ControlSlot& slot, QWidget* parent) : Control<Button>(slot, parent) {
+        this->setAutoFillBackground(true);
+        this->setFocusPolicy(Qt::NoFocus);
+    }
+    int Value() const { return this->isChecked() ? 1 : 0; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QPointer<Button> self(this);
+        Button::mouseReleaseEvent(e);
+        e->accept();  // a release outside the box belongs to the box, not to its form
+        if (self) this->MouseToForm(MouseAction::Up, e);
+    }
+};
+
 // A label: caption drawn by the control itself (ampersands shown literally),
 // word-wrapped from the top like the platform's labels.
-class MLabel : public QWidget {
+class MLabel : public PointerControl<QWidget> {
     Q_OBJECT
 public:
-    MLabel(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
+    MLabel(const ControlSlot& slot, QWidget* parent) : PointerControl(slot, parent) {}
     QString Caption() const { return caption_; }
     void SetCaption(const QString& text);
     int Alignment() const { return alignment_; }
     void SetAlignment(int a);
-    Colour ForeColor() const { return fore_; }
-    void SetForeColor(Colour c);
-    Colour BackColor() const { return back_; }
-    void SetBackColor(Colour c);
     int BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
     void SetBackStyle(int s);
     int BorderStyle() const { return borderStyle_; }  // 0 none, 1 single
     void SetBorderStyle(int s);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool w);
-    // Spare integer and text of the control, used by dialogs for bookkeeping.
-    QString Tag;
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mouseDoubleClickEvent(QMouseEvent*) override;
 private:
-    ControlSlot slot_;
     QString caption_;
     int alignment_ = 0;
-    Colour fore_ = kBlack;
-    Colour back_ = kSilver;
     int backStyle_ = 1;
     int borderStyle_ = 0;
     bool wordWrap_ = true;
 };
 
-// Single-line text box.
-class MTextBox : public QLineEdit {
+// Single-line text box; Enter and Esc reach the dialog only.
+class MTextBox : public TextControl<QLineEdit> {
     Q_OBJECT
 public:
     MTextBox(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    void SetForeColor(Colour c);
-    void SetBackColor(Colour c);
-    Colour ForeColor() const { return fore_; }
-    Colour BackColor() const { return back_; }
     void SetAlignment(int a);
     void SetBorderStyle(int s);
-    QString Tag;
 protected:
     void keyPressEvent(QKeyEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-private:
-    void ApplyPalette();
-    ControlSlot slot_;
-    Colour fore_ = kBlack;
-    Colour back_ = kWhite;
 };
 
 // Read-only multi-line text box with a vertical scroll bar.
-class MTextArea : public QPlainTextEdit {
+class MTextArea : public TextControl<QPlainTextEdit> {
     Q_OBJECT
 public:
     MTextArea(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    void SetForeColor(Colour c);
-    void SetBackColor(Colour c);
     void SetBorderStyle(int s);
     void SetMaxLength(int n) { maxLength_ = n; }
     void SetText(const QString& text);
     QString Text() const { return toPlainText(); }
-    QString Tag;
 protected:
     void keyPressEvent(QKeyEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
 private:
-    ControlSlot slot_;
-    Colour fore_ = kBlack, back_ = kWhite;
     int maxLength_ = 0;
 };
 
 // A drawing surface that keeps what is painted on it (a persistent image).
-// Picture boxes and drawn picture buttons are this control.
-class MPicture : public QWidget {
+// Picture boxes and drawn picture buttons (their caption in the Tag) are
+// this control; setting the back colour clears the image to it.
+class MPicture : public Control<QWidget> {
     Q_OBJECT
 public:
-    MPicture(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    Colour BackColor() const { return back_; }
-    void SetBackColor(Colour c);
+    MPicture(const ControlSlot& slot, QWidget* parent) : Control(slot, parent) {}
     // The persistent image, as large as the control; paint on it, then update().
     QImage& Canvas();
     void Cls();  // clears the image to the back colour
-    QString Tag;  // a picture button keeps its caption here
 protected:
+    void ApplyColours() override { Cls(); }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
 private:
-    ControlSlot slot_;
-    Colour back_ = kSilver;
     QImage canvas_;
     bool secondPress_ = false;
 };
 
-// An image: a picture, stretched to the control or at its own size.
-class MImage : public QWidget {
+// An image: a picture, stretched to the control or at its own size. Its Tag
+// holds the picture's file name.
+class MImage : public PointerControl<QWidget> {
     Q_OBJECT
 public:
-    MImage(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
+    MImage(const ControlSlot& slot, QWidget* parent) : PointerControl(slot, parent) {}
     const QPixmap& Picture() const { return picture_; }
     // Without stretching the control takes the picture's size.
     void SetPicture(const QPixmap& p);
@@ -171,28 +255,21 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int s);
     int Transparent = 0;  // navigation images blended with what lies beneath
-    QString Tag;          // the picture's file name
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mouseDoubleClickEvent(QMouseEvent*) override;
 private:
-    ControlSlot slot_;
     QPixmap picture_;
     bool stretch_ = true;
     int borderStyle_ = 0;
 };
 
 // A rectangle or rounded rectangle outline; the mouse passes through it.
-class MShape : public QWidget {
+class MShape : public Control<QWidget> {
     Q_OBJECT
 public:
     enum Kind { Rectangle = 0, RoundedRectangle = 4 };
     enum Style { Solid = 1, Dotted = 3 };
     MShape(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
     void SetShape(Kind k);
     Kind Shape() const { return kind_; }
     void SetBorderColor(Colour c);
@@ -205,7 +282,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 private:
-    ControlSlot slot_;
     Kind kind_ = Rectangle;
     Style style_ = Solid;
     Colour border_ = kBlack;
@@ -215,11 +291,10 @@ private:
 };
 
 // A straight line between two points of its container; the mouse passes through.
-class MLine : public QWidget {
+class MLine : public Control<QWidget> {
     Q_OBJECT
 public:
     MLine(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
     void SetPoints(int x1, int y1, int x2, int y2);
     int X1() const { return x1_; }
     int Y1() const { return y1_; }
@@ -233,66 +308,40 @@ protected:
     void paintEvent(QPaintEvent*) override;
 private:
     void Place();
-    ControlSlot slot_;
     int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, width_ = 1;
     Colour colour_ = kBlack;
 };
 
-// A container that groups option buttons.
-class MFrame : public QWidget {
+// A container that groups option buttons, filled with its back colour.
+class MFrame : public Control<QWidget> {
     Q_OBJECT
 public:
-    MFrame(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    void SetForeColor(Colour c) { fore_ = c; update(); }
-    void SetBackColor(Colour c);
+    MFrame(const ControlSlot& slot, QWidget* parent) : Control(slot, parent) {}
 protected:
     void paintEvent(QPaintEvent*) override;
-private:
-    ControlSlot slot_;
-    Colour fore_ = kBlack, back_ = kSilver;
 };
 
-class MCheck : public QCheckBox {
+class MCheck : public ToggleControl<QCheckBox> {
     Q_OBJECT
 public:
-    MCheck(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    void SetColors(Colour fore, Colour back);
-    int Value() const { return isChecked() ? 1 : 0; }
+    MCheck(const ControlSlot& slot, QWidget* parent) : ToggleControl(slot, parent) {}
     void SetValue(int v) { setChecked(v != 0); }
-    QString Tag;
 protected:
     void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-private:
-    ControlSlot slot_;
 };
 
-class MOption : public QRadioButton {
+class MOption : public ToggleControl<QRadioButton> {
     Q_OBJECT
 public:
-    MOption(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    void SetColors(Colour fore, Colour back);
-    int Value() const { return isChecked() ? 1 : 0; }
+    MOption(const ControlSlot& slot, QWidget* parent) : ToggleControl(slot, parent) {}
     void SetValue(int v);
-    QString Tag;
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override;
-private:
-    ControlSlot slot_;
 };
 
-class MButton : public QPushButton {
+// A push button, black text on its back colour.
+class MButton : public Control<QPushButton> {
     Q_OBJECT
 public:
-    MButton(const ControlSlot& slot, QWidget* parent);
-    const ControlSlot& Slot() const { return slot_; }
-    void SetBackColor(Colour c);
-    QString Tag;
-private:
-    ControlSlot slot_;
+    MButton(const ControlSlot& slot, QWidget* parent) : Control(slot, parent) {}
 };
 
 // Applies the style digits "bold, underline, italic" ("1" bold, "011"

@@ -424,83 +424,70 @@ void ReleaseMBIBForm() {
     Instance() = nullptr;
 }
 
-bool ShowMessageBox(const QString& title, double left, double top, double width, const QString& msgStr,
-                    int buttonStyle, int defButton, Colour foreColor, Colour backColor, const QString& fontName,
-                    int fontSize, const QString& textJusti, const QString& bui, int blinkWindowTitleYN,
-                    int useLeftValueYN) {
+bool ShowMessageBox(const MessageBoxOptions& o) {
     MBIBFormModal& f = TheMBIBForm();
     // One box at a time: a second request while one is open gets the neutral answer.
     if (f.IsOpen()) return false;
-    f.glTitle = title;
-    f.glLeft = left;
-    f.glTop = top;
-    f.glWidth = width;
-    f.glMsgStr = msgStr;
-    f.glButtonStyle = buttonStyle;
-    f.glDefButton = defButton;
-    f.glForeColor = foreColor;
-    f.glBackColor = backColor;
-    f.glFontName = fontName;
-    f.glFontSize = fontSize;
-    f.glTextJusti = textJusti.trimmed().toInt();
-    f.glBUI = bui;
-    f.glBlinkWindowTitleYN = blinkWindowTitleYN;
-    f.glUseLeftValueYN = useLeftValueYN;
+    f.glTitle = o.Title;
+    f.glLeft = o.Left;
+    f.glTop = o.Top;
+    f.glWidth = o.Width;
+    f.glMsgStr = o.Message;
+    f.glButtonStyle = static_cast<int>(o.Buttons);
+    f.glDefButton = o.DefaultButton;
+    f.glForeColor = o.ForeColor;
+    f.glBackColor = o.BackColor;
+    f.glFontName = o.FontName;
+    f.glFontSize = o.FontSize;
+    f.glTextJusti = o.Alignment;
+    f.glBUI = o.FontStyle;
+    f.glBlinkWindowTitleYN = o.BlinkTitle ? 1 : 0;
+    f.glUseLeftValueYN = o.AtLeftTop ? 1 : 0;
     f.glOpenFormAs = QStringLiteral("MESSAGEBOX");
     f.Unload();
     f.ShowModal();
     return App().MBResult;
 }
 
-QString ShowInputBox(const QString& ibTitle, double left, double top, double ibWidth, double ibHeight,
-                     double ibGIWidth, const QString& msgStr, const QString& ibDefStr, int ibMaxLen,
-                     Colour foreColor, Colour backColor, Colour ibForeColor, Colour ibBackColor,
-                     const QString& fontName, int fontSize, const QString& bui, const QString& passwordChar,
-                     const QString& onAltKeyChkKeyCodesStr) {
+QString ShowInputBox(const InputBoxOptions& o) {
     MBIBFormModal& f = TheMBIBForm();
     if (f.IsOpen()) return QString();
-    f.glIBTitle = ibTitle;
-    f.glLeft = left;
-    f.glTop = top;
-    f.glIBWidth = ibWidth;
-    f.glIBHeight = ibHeight;
-    f.glIBGIWidth = ibGIWidth;
-    f.glMsgStr = msgStr;
-    f.glIBDefStr = ibDefStr;
-    f.glIBMaxLen = ibMaxLen;
-    f.glForeColor = foreColor;
-    f.glBackColor = backColor;
-    f.glIBForeColor = ibForeColor;
-    f.glIBBackColor = ibBackColor;
-    f.glFontName = fontName;
-    f.glFontSize = fontSize;
-    f.glBUI = bui;
-    f.glPasswordChar = passwordChar;
-    f.glOnAltKeyChkKeyCodesStr = onAltKeyChkKeyCodesStr;
+    f.glIBTitle = o.Title;
+    f.glLeft = o.Left;
+    f.glTop = o.Top;
+    f.glIBWidth = o.Width;
+    f.glIBHeight = o.Height;
+    f.glIBGIWidth = o.EntryWidth;
+    f.glMsgStr = o.Prompt;
+    f.glIBDefStr = o.DefaultText;
+    f.glIBMaxLen = o.MaxLength;
+    f.glForeColor = o.ForeColor;
+    f.glBackColor = o.BackColor;
+    f.glIBForeColor = o.EntryForeColor;
+    f.glIBBackColor = o.EntryBackColor;
+    f.glFontName = o.FontName;
+    f.glFontSize = o.FontSize;
+    f.glBUI = o.FontStyle;
+    f.glPasswordChar = o.Masked ? QStringLiteral("*") : QString();
+    f.glOnAltKeyChkKeyCodesStr = o.AltKeyCodes;
     f.glOpenFormAs = QStringLiteral("INPUTBOX");
     f.Unload();
     f.ShowModal();
     return App().IBResultText;
 }
 
-namespace {
-bool AskInLook(const QString& message, const QString& title, int style, int defButton, double width, Colour fore,
-               Colour back) {
-    return ShowMessageBox(title, 0, 0, width, message, style, defButton, fore, back, QStringLiteral("ARIAL"), 10,
-                          QStringLiteral("2"), QStringLiteral("1"), 0, 0);
-}
-}  // namespace
-
 void ShowNotice(const QString& message, const QString& title, double width) {
-    AskInLook(message, title, 0, 0, width, kBlack, kSilver);
+    ShowMessageBox({.Title = title, .Width = width, .Message = message});
 }
 
 bool AskDeleteQuestion(const QString& message, const QString& title, int defButton, double width) {
-    return AskInLook(message, title, 2, defButton, width, kWhite, kDeleteRed);
+    return ShowMessageBox({.Title = title, .Width = width, .Message = message, .Buttons = BoxButtons::YesNo,
+                           .DefaultButton = defButton, .ForeColor = kWhite, .BackColor = kDeleteRed});
 }
 
 bool AskSaveQuestion(const QString& message, const QString& title, int defButton, double width) {
-    return AskInLook(message, title, 2, defButton, width, kYellow, kSaveGreen);
+    return ShowMessageBox({.Title = title, .Width = width, .Message = message, .Buttons = BoxButtons::YesNo,
+                           .DefaultButton = defButton, .ForeColor = kYellow, .BackColor = kSaveGreen});
 }
 
 }  // namespace mv

@@ -122,26 +122,73 @@ MBIBFormModal& TheMBIBForm();
 // Deletes it; the next use builds a fresh one with default properties.
 void ReleaseMBIBForm();
 
-// Shows a message box; true when closed with the first button ("OK",
-// "Yes", "Retry"), its letter or Enter on it. `textJusti` is "0" left,
-// "1" right, "2" centred.
-bool ShowMessageBox(const QString& title, double left, double top, double width, const QString& msgStr,
-                    int buttonStyle, int defButton, Colour foreColor, Colour backColor, const QString& fontName,
-                    int fontSize, const QString& textJusti, const QString& bui, int blinkWindowTitleYN,
-                    int useLeftValueYN);
-
-// Shows an input box; returns the entered text, "" after Cancel or Esc.
-// Read App().IBLastKey (13 confirmed, 27 not) and App().IBAltKey after it.
-QString ShowInputBox(const QString& ibTitle, double left, double top, double ibWidth, double ibHeight,
-                     double ibGIWidth, const QString& msgStr, const QString& ibDefStr, int ibMaxLen,
-                     Colour foreColor, Colour backColor, Colour ibForeColor, Colour ibBackColor,
-                     const QString& fontName, int fontSize, const QString& bui, const QString& passwordChar,
-                     const QString& onAltKeyChkKeyCodesStr);
-
-// The fixed looks, all "ARIAL" 10 bold, centred, box centred on the screen.
+// The looks of the program's boxes.
 inline constexpr Colour kDeleteRed = Rgb(210, 0, 0);
 inline constexpr Colour kSaveGreen = Rgb(97, 163, 139);
 inline constexpr Colour kYellow = Rgb(255, 255, 0);
+inline constexpr Colour kEntryBlue = Rgb(8, 24, 140);
+
+// The buttons of a message box. Never renumber.
+enum class BoxButtons : int { Ok = 0, OkCancel = 1, YesNo = 2, RetryCancel = 3 };
+
+// A message box for ShowMessageBox, named field by field; a field left out
+// has the look of a plain notice ("OK", black on silver, "ARIAL" 10 bold,
+// centred, the box centred on the screen):
+//     ShowMessageBox({.Width = 240, .Message = "Delete ?", .Buttons = BoxButtons::YesNo, .DefaultButton = 1,
+//                     .ForeColor = kWhite, .BackColor = kDeleteRed});
+// Positions and sizes in design-grid units.
+struct MessageBoxOptions {
+    QString Title = kProgramTitle;
+    double Left = 0, Top = 0;  // used with AtLeftTop only; otherwise centred
+    double Width = 0;          // the least width (the box is at least 200 wide)
+    QString Message{};           // lines broken at "\r", "\n" or "\r\n"
+    BoxButtons Buttons = BoxButtons::Ok;  // a number outside the table shows "OK"
+    int DefaultButton = 0;                // 1: the second button has the focus
+    Colour ForeColor = kBlack;
+    Colour BackColor = kSilver;
+    QString FontName = QStringLiteral("ARIAL");
+    int FontSize = 10;
+    int Alignment = 2;  // of the message: 0 left, 1 right, 2 centre
+    QString FontStyle = QStringLiteral("1");  // digits bold, underline, italic
+    bool BlinkTitle = false;
+    bool AtLeftTop = false;
+};
+
+// Shows a message box; true when closed with the first button ("OK",
+// "Yes", "Retry"), its letter or Enter on it.
+bool ShowMessageBox(const MessageBoxOptions& options);
+
+// An input box for ShowInputBox, named field by field; a field left out has
+// the look of the calendar's questions (yellow on green, the entry white on
+// blue, "MS SANS SERIF" 10 bold, at 140, 215, 240 by 100, the entry 150
+// pixels wide):
+//     ShowInputBox({.Title = "Goto Date", .Prompt = "Enter Date", .MaxLength = 20});
+// Positions and sizes in design-grid units unless noted.
+struct InputBoxOptions {
+    QString Title = kProgramTitle;
+    double Left = 140, Top = 215;
+    double Width = 240, Height = 100;  // at least 150 and 100
+    double EntryWidth = 150;           // pixels
+    QString Prompt{};
+    QString DefaultText{};
+    int MaxLength = 0;  // 0: no limit
+    Colour ForeColor = kYellow;
+    Colour BackColor = kSaveGreen;
+    Colour EntryForeColor = kWhite;
+    Colour EntryBackColor = kEntryBlue;
+    QString FontName = QStringLiteral("MS SANS SERIF");  // of the entry
+    int FontSize = 10;
+    QString FontStyle = QStringLiteral("1");
+    bool Masked = false;  // every typed character shows as a bullet
+    QString AltKeyCodes{};  // key codes that confirm the box together with Alt ("68": Alt+D)
+};
+
+// Shows an input box; returns the entered text, "" after Cancel or Esc.
+// Read App().IBLastKey (13 confirmed, 27 not) and App().IBAltKey after it.
+QString ShowInputBox(const InputBoxOptions& options);
+
+// The fixed looks of message boxes, all "ARIAL" 10 bold, centred, the box
+// centred on the screen.
 // A notice: "OK", black on silver.
 void ShowNotice(const QString& message, const QString& title = kProgramTitle, double width = 0);
 // A delete or warning question: "Yes"/"No", white on red. `defButton` 1

@@ -22,11 +22,14 @@ void ProgLinkClass::LoadProgLink(const QString& rfTitleStr, double rfWidth, doub
     moFrm = std::make_unique<TForm>();
     TForm& form = *moFrm;
     form.EnsureLoaded();
-    CreateControl(form, 1, KindLabel1, 1, 1, rfWidth, 16, rfTitleStr, kYellow, kDarkRed, "ARIAL", 8, 2, "1", 0, 0);
-    CreateControl(form, 2, KindLabel1, 2, 20, rfWidth - 3, 31, QString(), kBlack, kGreyGreen, "ARIAL", 8, 2, "1", 0,
-                  0);
-    CreateControl(form, 1, KindShape1, 1, 1, rfWidth - 1, 54, QString(), kDarkRed, kDarkRed, "ARIAL", 8, 2, "", 0,
-                  0);
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = 1, .Left = 1, .Top = 1, .Width = rfWidth, .Height = 16,
+                         .Text = rfTitleStr, .ForeColor = kYellow, .BackColor = kDarkRed, .FontName = "ARIAL",
+                         .FontSize = 8, .Alignment = 2, .FontStyle = "1"});
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = 2, .Left = 2, .Top = 20, .Width = rfWidth - 3,
+                         .Height = 31, .BackColor = kGreyGreen, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                         .FontStyle = "1"});
+    CreateControl(form, {.Kind = ControlKind::Shape1, .Index = 1, .Left = 1, .Top = 1, .Width = rfWidth - 1,
+                         .Height = 54, .BackColor = kDarkRed});
     if (MShape* frame = form.Shape1[1]) frame->raise();
     form.SetBackColor(kGreyGreen);
     PlaceForm(form, 320 - rfWidth / 2 - 60, 240 - rfTop / 2, rfWidth, 55);

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <cmath>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "forms/ButtonProc.h"
 #include "forms/TForm.h"
@@ -22,47 +25,152 @@ int& DpiOverride() {
     return dpi;
 }
 
-template <class W>
-void SetCommonText(W* w, const QString& fontName, int fontSize, const QString& fontStyle) {
-    w->setFont(MakeFont(fontName, ControlFontSize(fontSize), fontStyle));
-}
-
 int LineWidthFrom(int fontSize) { return (fontSize >= 1 && fontSize <= 3) ? fontSize : 1; }
 
-ControlArray<MLabel>* LabelArray(TForm& f, int kind) {
-    switch (kind) {
-    case KindLabel1: return &f.Label1;
-    case KindLabel2: return &f.Label2;
-    case KindLabel3: return &f.Label3;
-    case KindLabel4: return &f.Label4;
-    default: return nullptr;
-    }
+void SetFont(QWidget* w, const ControlSpec& s, const QString& fontStyle) {
+    w->setFont(MakeFont(s.FontName, ControlFontSize(s.FontSize), fontStyle));
 }
-ControlArray<MShape>* ShapeArray(TForm& f, int kind) {
-    switch (kind) {
-    case KindShape1: return &f.Shape1;
-    case KindShape2: return &f.Shape2;
-    case KindShape3: return &f.Shape3;
-    default: return nullptr;
-    }
+
+// ---- one builder a control class ----------------------------------------------
+// Each loads the element, keeps it hidden while it is set and shows it.
+
+// The common part of labels and text boxes: place, back colour, font, fore colour.
+template <class W>
+void PlaceInLook(W* w, const ControlSpec& s, const QRect& r) {
+    w->setGeometry(r);
+    w->SetBackColor(s.BackColor);
+    SetFont(w, s, s.FontStyle);
+    w->SetForeColor(s.ForeColor);
 }
-ControlArray<MLine>* LineArray(TForm& f, int kind) {
-    switch (kind) {
-    case KindLine1: return &f.Line1;
-    case KindLine2: return &f.Line2;
-    case KindLine3: return &f.Line3;
-    case KindLine4: return &f.Line4;
-    case KindLine5: return &f.Line5;
-    default: return nullptr;
-    }
+
+void Build(MLabel* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    PlaceInLook(w, s, r);
+    w->SetAlignment(s.Alignment);
+    w->SetCaption(s.Text);
+    if (s.Bordered) w->SetBorderStyle(1);
+    w->show();
 }
-ControlArray<MImage>* ImageArray(TForm& f, int kind) {
-    switch (kind) {
-    case KindImage1: return &f.Image1;
-    case KindImage2: return &f.Image2;
-    case KindImage3: return &f.Image3;
-    default: return nullptr;
+
+void Build(MTextBox* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    w->clear();
+    if (s.MaxLength > 0) w->setMaxLength(s.MaxLength);
+    PlaceInLook(w, s, r);
+    w->SetAlignment(s.Alignment);
+    w->setText(s.Text);  // routed as a change to the dialog already in the Tag
+    if (s.Bordered) w->SetBorderStyle(1);
+    w->show();
+}
+
+void Build(MTextArea* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    w->clear();
+    if (s.MaxLength > 0) w->SetMaxLength(s.MaxLength);
+    PlaceInLook(w, s, r);
+    w->SetText(s.Text);
+    if (s.Bordered) w->SetBorderStyle(1);
+    w->show();
+}
+
+void Build(MButton* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    QString caption = s.Text;
+    bool ok = false;
+    const int number = s.Text.trimmed().toInt(&ok);
+    if (ok && number > 100) {
+        w->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(number)));
+        caption.clear();
     }
+    w->setText(caption);
+    w->setGeometry(r);
+    w->SetBackColor(s.BackColor);
+    SetFont(w, s, QString());
+    w->show();
+}
+
+void Build(MShape* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    w->setGeometry(r);
+    w->SetBorderColor(s.BackColor);
+    w->SetBorderStyle(MShape::Solid);
+    w->SetBorderWidth(LineWidthFrom(s.FontSize));
+    w->SetShape(MShape::Rectangle);
+    w->show();
+}
+
+void Build(MLine* w, const ControlSpec& s, const QRect&) {
+    w->hide();
+    w->SetLineWidth(LineWidthFrom(s.FontSize));
+    w->SetPoints(GridX(s.Left), GridY(s.Top), GridX(s.Width), GridY(s.Height));
+    w->SetColor(s.BackColor);
+    w->show();
+}
+
+void Build(MPicture* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    if (s.Kind == ControlKind::MVButPicture1) SetFont(w, s, s.FontStyle);
+    w->setGeometry(r);
+    w->SetBackColor(s.BackColor);
+    w->Tag = s.Text;
+    w->show();
+}
+
+void Build(MImage* w, const ControlSpec& s, const QRect& r) {
+    w->hide();
+    // Images keep their pixel size on every screen; only the position scales.
+    w->setGeometry(r.x(), r.y(), RoundPx(s.Width), RoundPx(s.Height));
+    if (s.Bordered) w->SetBorderStyle(1);
+    w->show();
+}
+
+template <class Toggle>
+void BuildToggle(Toggle* w, const ControlSpec& s, const QRect& r) {
+    w->setGeometry(r);
+    w->SetColors(s.ForeColor, s.BackColor);
+    w->setText(s.Text);
+    w->setLayoutDirection(s.Alignment == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    w->SetValue(0);
+    w->show();
+}
+void Build(MCheck* w, const ControlSpec& s, const QRect& r) { BuildToggle(w, s, r); }
+void Build(MOption* w, const ControlSpec& s, const QRect& r) { BuildToggle(w, s, r); }
+
+void Build(MFrame* w, const ControlSpec& s, const QRect& r) {
+    w->setGeometry(r);
+    w->SetForeColor(s.ForeColor);
+    w->show();
+}
+
+// ---- the kinds ------------------------------------------------------------------
+
+template <class T>
+using ArrayOf = ControlArray<T> TForm::*;
+using KindArray = std::variant<ArrayOf<MLabel>, ArrayOf<MTextBox>, ArrayOf<MTextArea>, ArrayOf<MButton>,
+                               ArrayOf<MShape>, ArrayOf<MLine>, ArrayOf<MPicture>, ArrayOf<MImage>,
+                               ArrayOf<MCheck>, ArrayOf<MOption>, ArrayOf<MFrame>, ArrayOf<QTimer>>;
+
+// The array each kind loads an element of; the element's class picks its builder.
+constexpr std::pair<ControlKind, KindArray> kKindArrays[] = {
+    {ControlKind::Label1, &TForm::Label1},     {ControlKind::Label2, &TForm::Label2},
+    {ControlKind::Label3, &TForm::Label3},     {ControlKind::Label4, &TForm::Label4},
+    {ControlKind::Button2, &TForm::Button2},   {ControlKind::Text1, &TForm::Text1},
+    {ControlKind::Shape1, &TForm::Shape1},     {ControlKind::Line1, &TForm::Line1},
+    {ControlKind::Line2, &TForm::Line2},       {ControlKind::Line3, &TForm::Line3},
+    {ControlKind::Line4, &TForm::Line4},       {ControlKind::Line5, &TForm::Line5},
+    {ControlKind::Picture1, &TForm::Picture1}, {ControlKind::Image1, &TForm::Image1},
+    {ControlKind::Image2, &TForm::Image2},     {ControlKind::Image3, &TForm::Image3},
+    {ControlKind::Timer1, &TForm::Timer1},     {ControlKind::Check1, &TForm::Check1},
+    {ControlKind::Text2, &TForm::Text2},       {ControlKind::Shape2, &TForm::Shape2},
+    {ControlKind::Shape3, &TForm::Shape3},     {ControlKind::Option1, &TForm::Option1},
+    {ControlKind::Frame1, &TForm::Frame1},     {ControlKind::MVButPicture1, &TForm::MVButPicture1},
+    {ControlKind::Timer2, &TForm::Timer2},
+};
+
+const KindArray* ArrayOfKind(ControlKind kind) {
+    for (const auto& [k, array] : kKindArrays)
+        if (k == kind) return &array;
+    return nullptr;
 }
 
 }  // namespace
@@ -117,174 +225,56 @@ QFont MakeFont(const QString& fontName, double pointSize, const QString& fontSty
     return f;
 }
 
-void CreateControl(TForm& form, int index, int kind, double left, double top, double width, double height,
-                   const QString& text, Colour foreColor, Colour backColor, const QString& fontName,
-                   int fontSize, int alignment, const QString& fontStyle, int maxLength, int bordered) {
-    if (index < 1) return;
-    if (kind == KindTimer1 || kind == KindTimer2) {
-        if (!form.HasArray(kind == KindTimer1 ? ArrayId::Timer1 : ArrayId::Timer2)) return;
-        QTimer* t = (kind == KindTimer1 ? form.Timer1 : form.Timer2).Load(index);
-        if (t) { t->stop(); t->setInterval(0); }
+void CreateControl(TForm& form, const ControlSpec& spec) {
+    if (spec.Index < 1) return;
+    const KindArray* array = ArrayOfKind(spec.Kind);
+    if (array && std::holds_alternative<ArrayOf<QTimer>>(*array)) {
+        // Timers live on the timer form only; disabled until their owner sets them.
+        if (form.FormKind() != TForm::Kind::Timers) return;
+        if (QTimer* t = (form.*std::get<ArrayOf<QTimer>>(*array)).Load(spec.Index)) {
+            t->stop();
+            t->setInterval(0);
+        }
         return;
     }
     if (form.FormKind() != TForm::Kind::Dialog) return;
     form.EnsureLoaded();
-    const QRect r = GridRect(left, top, width, height);
-
-    if (auto* labels = LabelArray(form, kind)) {
-        MLabel* w = labels->Load(index);
-        w->hide();
-        w->setGeometry(r);
-        w->SetBackColor(backColor);
-        SetCommonText(w, fontName, fontSize, fontStyle);
-        w->SetForeColor(foreColor);
-        w->SetAlignment(alignment);
-        w->SetCaption(text);
-        if (bordered == 1) w->SetBorderStyle(1);
-        w->show();
-        return;
-    }
-    switch (kind) {
-    case KindText1: {
-        MTextBox* w = form.Text1.Load(index);
-        w->hide();
-        w->clear();
-        if (maxLength > 0) w->setMaxLength(maxLength);
-        w->setGeometry(r);
-        w->SetBackColor(backColor);
-        SetCommonText(w, fontName, fontSize, fontStyle);
-        w->SetForeColor(foreColor);
-        w->SetAlignment(alignment);
-        w->setText(text);  // routed as a change to the dialog already in the Tag
-        if (bordered == 1) w->SetBorderStyle(1);
-        w->show();
-        return;
-    }
-    case KindText2: {
-        MTextArea* w = form.Text2.Load(index);
-        w->hide();
-        w->clear();
-        if (maxLength > 0) w->SetMaxLength(maxLength);
-        w->setGeometry(r);
-        w->SetBackColor(backColor);
-        SetCommonText(w, fontName, fontSize, fontStyle);
-        w->SetForeColor(foreColor);
-        w->SetText(text);
-        if (bordered == 1) w->SetBorderStyle(1);
-        w->show();
-        return;
-    }
-    case KindButton2: {
-        MButton* w = form.Button2.Load(index);
-        w->hide();
-        QString caption = text;
-        bool ok = false;
-        const int number = text.trimmed().toInt(&ok);
-        if (ok && number > 100) {
-            w->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(number)));
-            caption.clear();
-        }
-        w->setText(caption);
-        w->setGeometry(r);
-        w->SetBackColor(backColor);
-        w->setFont(MakeFont(fontName, ControlFontSize(fontSize), QString()));
-        w->show();
-        return;
-    }
-    case KindShape1: case KindShape2: case KindShape3: {
-        MShape* w = ShapeArray(form, kind)->Load(index);
-        w->hide();
-        w->setGeometry(r);
-        w->SetBorderColor(backColor);
-        w->SetBorderStyle(MShape::Solid);
-        w->SetBorderWidth(LineWidthFrom(fontSize));
-        w->SetShape(MShape::Rectangle);
-        w->show();
-        return;
-    }
-    case KindLine1: case KindLine2: case KindLine3: case KindLine4: case KindLine5: {
-        MLine* w = LineArray(form, kind)->Load(index);
-        w->hide();
-        const auto& s = App().Screen;
-        w->SetLineWidth(LineWidthFrom(fontSize));
-        w->SetPoints(RoundPx(left * s.ScaleX), RoundPx(top * s.ScaleY), RoundPx(width * s.ScaleX), RoundPx(height * s.ScaleY));
-        w->SetColor(backColor);
-        w->show();
-        return;
-    }
-    case KindPicture1: case KindMVButPicture1: {
-        MPicture* w = (kind == KindPicture1 ? form.Picture1 : form.MVButPicture1).Load(index);
-        w->hide();
-        if (kind == KindMVButPicture1) SetCommonText(w, fontName, fontSize, fontStyle);
-        w->setGeometry(r);
-        w->SetBackColor(backColor);
-        w->Tag = text;
-        w->show();
-        return;
-    }
-    case KindImage1: case KindImage2: case KindImage3: {
-        MImage* w = ImageArray(form, kind)->Load(index);
-        w->hide();
-        // Images keep their pixel size on every screen; only the position scales.
-        w->setGeometry(r.x(), r.y(), RoundPx(width), RoundPx(height));
-        if (bordered == 1) w->SetBorderStyle(1);
-        w->show();
-        return;
-    }
-    case KindCheck1: {
-        MCheck* w = form.Check1.Load(index);
-        w->setGeometry(r);
-        w->SetColors(foreColor, backColor);
-        w->setText(text);
-        w->setLayoutDirection(alignment == 1 ? Qt::RightToLeft : Qt::LeftToRight);
-        w->SetValue(0);
-        w->show();
-        return;
-    }
-    case KindOption1: {
-        MOption* w = form.Option1.Load(index);
-        w->setGeometry(r);
-        w->SetColors(foreColor, backColor);
-        w->setText(text);
-        w->setLayoutDirection(alignment == 1 ? Qt::RightToLeft : Qt::LeftToRight);
-        w->SetValue(0);
-        w->show();
-        return;
-    }
-    case KindFrame1: {
-        MFrame* w = form.Frame1.Load(index);
-        w->setGeometry(r);
-        w->SetForeColor(foreColor);
-        w->show();
-        return;
-    }
-    default:
-        return;  // other kinds create nothing
-    }
+    if (!array) return;  // other kinds create nothing
+    const QRect r = GridRect(spec.Left, spec.Top, spec.Width, spec.Height);
+    std::visit(
+        [&](auto member) {
+            using Array = std::remove_reference_t<decltype(form.*member)>;
+            if constexpr (!std::is_same_v<Array, ControlArray<QTimer>>) Build((form.*member).Load(spec.Index), spec, r);
+        },
+        *array);
 }
 
-void CreateFieldBox(TForm& form, int index, const QString& text, double left, double top, double width,
-                    double height, const QString& caption, Colour foreColor, Colour backColor,
-                    Colour captionForeColor, Colour boxBorderColor, const QString& fontName, int fontSize,
-                    int alignment, const QString& fontStyle, int pictureNumber) {
-    CreateControl(form, index, KindLabel1, left + 2, top + 1, width - 17, height - 2, text, foreColor, backColor,
-                  fontName, fontSize, alignment, fontStyle, 0, 0);
-    CreateControl(form, index, KindShape1, left, top, width, height, QString(), boxBorderColor, boxBorderColor,
-                  fontName, fontSize, alignment, fontStyle, 0, 0);
-    CreateControl(form, index + 1, KindLabel1, left, top - 15, width, 15, caption, captionForeColor, backColor,
-                  fontName, 8, alignment, "1", 0, 0);
-    if (caption.trimmed().isEmpty())
-        if (MLabel* c = form.Label1[index + 1]) c->hide();
-    const auto& s = App().Screen;
-    CreateButton(form, index, KindButton, left + width - height, top, height, height, QString(), foreColor,
-                 backColor, fontName, fontSize, alignment, fontStyle, pictureNumber, 0, 0, RoundPx(16 * s.ScaleX),
-                 RoundPx(16 * s.ScaleY));
+void CreateFieldBox(TForm& form, const FieldBoxSpec& s) {
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = s.Index, .Left = s.Left + 2, .Top = s.Top + 1,
+                         .Width = s.Width - 17, .Height = s.Height - 2, .Text = s.Text, .ForeColor = s.ForeColor,
+                         .BackColor = s.BackColor, .FontName = s.FontName, .FontSize = s.FontSize,
+                         .Alignment = s.Alignment, .FontStyle = s.FontStyle});
+    CreateControl(form, {.Kind = ControlKind::Shape1, .Index = s.Index, .Left = s.Left, .Top = s.Top,
+                         .Width = s.Width, .Height = s.Height, .ForeColor = s.BoxBorderColor,
+                         .BackColor = s.BoxBorderColor, .FontName = s.FontName, .FontSize = s.FontSize,
+                         .Alignment = s.Alignment, .FontStyle = s.FontStyle});
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = s.Index + 1, .Left = s.Left, .Top = s.Top - 15,
+                         .Width = s.Width, .Height = 15, .Text = s.Caption, .ForeColor = s.CaptionForeColor,
+                         .BackColor = s.BackColor, .FontName = s.FontName, .FontSize = 8,
+                         .Alignment = s.Alignment, .FontStyle = QStringLiteral("1")});
+    if (s.Caption.trimmed().isEmpty())
+        if (MLabel* c = form.Label1[s.Index + 1]) c->hide();
+    CreateButton(form, {.Set = ButtonSet::Set1, .Index = s.Index, .Left = s.Left + s.Width - s.Height, .Top = s.Top,
+                        .Width = s.Height, .Height = s.Height, .ForeColor = s.ForeColor, .BackColor = s.BackColor,
+                        .FontName = s.FontName, .FontSize = s.FontSize, .Alignment = s.Alignment,
+                        .FontStyle = s.FontStyle, .PictureNumber = s.PictureNumber, .PictureWidth = GridX(16),
+                        .PictureHeight = GridY(16)});
 }
 
 void GroupInFrame(TForm& form, int index, double left, double top, double width, double height, int count,
                   QWidget* control1, QWidget* control2, QWidget* control3, QWidget* control4) {
-    CreateControl(form, index, KindFrame1, left, top, width, height, QString(), 0, 0, QString(), 0, 0, QString(),
-                  0, 0);
+    CreateControl(form, {.Kind = ControlKind::Frame1, .Index = index, .Left = left, .Top = top, .Width = width,
+                         .Height = height});
     MFrame* frame = form.Frame1[index];
     if (!frame) return;
     QWidget* controls[] = {control1, control2, count > 2 ? control3 : nullptr, count > 3 ? control4 : nullptr};

@@ -70,15 +70,16 @@ bool TimerExists(const QTimer* timer) { return timer != nullptr; }
 bool LineExists(const MLine* line) { return line != nullptr; }
 
 void DrawEtchedLine(TForm& form, int index, double x1, double y1, double x2, double y2) {
-    auto line = [&](int kind, double ax, double ay, double bx, double by, Colour colour) {
-        CreateControl(form, index, kind, ax, ay, bx, by, QString(), 0, colour, QString(), 1, 0, QString(), 0, 0);
+    auto line = [&](ControlKind kind, double ax, double ay, double bx, double by, Colour colour) {
+        CreateControl(form, {.Kind = kind, .Index = index, .Left = ax, .Top = ay, .Width = bx, .Height = by,
+                             .BackColor = colour});
     };
     if (y2 == 0) {
-        line(KindLine4, x1, y1, x2, y1, kEtchDark);
-        line(KindLine5, x1, y1 + 1, x2, y1 + 1, kEtchLight);
+        line(ControlKind::Line4, x1, y1, x2, y1, kEtchDark);
+        line(ControlKind::Line5, x1, y1 + 1, x2, y1 + 1, kEtchLight);
     } else if (x2 == 0) {
-        line(KindLine4, x1, y1, x1, y2, kEtchDark);
-        line(KindLine5, x1 + 1, y1, x1 + 1, y2, kEtchLight);
+        line(ControlKind::Line4, x1, y1, x1, y2, kEtchDark);
+        line(ControlKind::Line5, x1 + 1, y1, x1 + 1, y2, kEtchLight);
     }
 }
 

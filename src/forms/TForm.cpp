@@ -162,16 +162,7 @@ void TForm::SetCrispText(bool on) {
 }
 
 QImage& TForm::Canvas() {
-    if (canvas_.size() != size()) {
-        QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        grown.fill(Qt::transparent);
-        if (!canvas_.isNull()) {
-            QPainter p(&grown);
-            p.drawImage(0, 0, canvas_);
-        }
-        canvas_ = grown;
-    }
-    return canvas_;
+    return FitCanvas(canvas_, size(), QImage::Format_ARGB32_Premultiplied, Qt::transparent);
 }
 
 void TForm::ClearCanvas() {

@@ -142,7 +142,7 @@ public:
     // handle the key as typed, 0 when the dialog swallowed it, else the key
     // code the dialog turned it into.
     static constexpr int kPassOn = -1;
-    enum class Mouse { Down, Move, Up, DoubleClick, Click };
+    using Mouse = MouseAction;
     void ControlMouse(const ControlSlot& slot, Mouse what, QMouseEvent* e);
     int ControlKey(const ControlSlot& slot, QKeyEvent* e);
     void ControlFocus(const ControlSlot& slot, bool gained);

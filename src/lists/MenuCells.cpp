@@ -24,16 +24,16 @@ double FieldNumber(const QVariant& v) {
 
 }  // namespace
 
-QString MenuCellText(const QString& dataType, const QString& stored, int alignment) {
-    QString text = dataType == QLatin1String(kTypeDouble) ? AmountText(ToNumber(stored)) : stored;
+QString MenuCellText(FieldType type, const QString& stored, int alignment) {
+    QString text = type == FieldType::Amount ? AmountText(ToNumber(stored)) : stored;
     if (alignment == 0) text.prepend(u' ');
     else if (alignment == 1) text.append(u' ');
     return text;
 }
 
-QString RecordCellText(const QString& dataType, const QVariant& value) {
-    if (dataType == QLatin1String(kTypeDouble)) return AmountText(FieldNumber(value)) + u' ';
-    if (dataType == QLatin1String(kTypeDate)) return u' ' + ShortDateText(FieldDate(value));
+QString RecordCellText(FieldType type, const QVariant& value) {
+    if (type == FieldType::Amount) return AmountText(FieldNumber(value)) + u' ';
+    if (type == FieldType::Date) return u' ' + ShortDateText(FieldDate(value));
     return u' ' + (value.isNull() ? QString() : value.toString());
 }
 

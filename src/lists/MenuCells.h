@@ -12,13 +12,15 @@
 
 namespace mv {
 
-// Data types of a list field, as owners name them.
-inline constexpr char kTypeString[] = "STRING";
-inline constexpr char kTypeDouble[] = "DOUBLE";
-inline constexpr char kTypeDate[] = "DATE";
-inline constexpr char kTypeFunction[] = "FUNCTION";
+// The data type of a list field.
+enum class FieldType {
+    Text,      // "STRING"
+    Amount,    // "DOUBLE": an amount with two decimals, blank for 0
+    Date,      // "DATE": a short date
+    Computed,  // "FUNCTION": the field name names a computed column below
+};
 
-// Computed columns ("FUNCTION" fields).
+// Computed columns.
 inline constexpr char kFnDateWithTime[] = "GETDATEWITHTIME";
 inline constexpr char kFnEventWithDays[] = "GETEVENTWITHDAYS";
 inline constexpr char kFnRemindType[] = "GETREMINDTYPE";
@@ -34,13 +36,13 @@ inline constexpr double kZeroBalance = 0.00001;
 // for Null or a field that cannot be read.
 using FieldReader = std::function<QVariant(const QString& fieldName)>;
 
-// A menu cell: the stored text ("DOUBLE" as an amount, blank for 0), then a
+// A menu cell: the stored text (an Amount as an amount, blank for 0), then a
 // blank in front for left alignment or behind for right alignment.
-QString MenuCellText(const QString& dataType, const QString& stored, int alignment);
+QString MenuCellText(FieldType type, const QString& stored, int alignment);
 
-// A record cell of a stored field: " " + text ("STRING"), amount + " "
-// ("DOUBLE", Null as 0), " " + short date ("DATE").
-QString RecordCellText(const QString& dataType, const QVariant& value);
+// A record cell of a stored field: " " + text, amount + " " (Null as 0),
+// " " + short date.
+QString RecordCellText(FieldType type, const QVariant& value);
 
 // A computed column that reads only the current record. `doneState` receives
 // the check-box state of "GETDATEWITHTIME" (1 when FLD6 is 1, else 0).

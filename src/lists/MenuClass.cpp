@@ -67,9 +67,8 @@ MenuClass::~MenuClass() {
     delete backForm_.data();
 }
 
-// The mode is kept trimmed and upper-cased (SetMenuCommonData).
-bool MenuClass::IsMenu() const { return common_.rfMenuOrPopu == QLatin1String("MENU"); }
-bool MenuClass::IsPopu1() const { return common_.rfMenuOrPopu == QLatin1String("POPU1"); }
+bool MenuClass::IsMenu() const { return common_.rfMenuOrPopu == ListMode::InMemory; }
+bool MenuClass::IsPopu1() const { return common_.rfMenuOrPopu == ListMode::RecordRun; }
 
 const MenuFieldData& MenuClass::Field(int f) const {
     static const MenuFieldData none;
@@ -80,7 +79,6 @@ const MenuFieldData& MenuClass::Field(int f) const {
 
 void MenuClass::SetMenuCommonData(const MenuCommonData& data) {
     common_ = data;
-    common_.rfMenuOrPopu = data.rfMenuOrPopu.trimmed().toUpper();
     common_.rfTotHorFld = std::max(0, data.rfTotHorFld);
     separators_.clear();
     MenuIsLoadedYN = 1;
@@ -98,16 +96,9 @@ void MenuClass::SetMenuCommonData(const MenuCommonData& data) {
     firstScrollFld_ = 1;
 }
 
-void MenuClass::SetMenuFldData(int rfFldNo, int rfFldWidth, const QString& rfFldTitle, int rfFldTextAlign,
-                               const QString& rfFldDataType, const QString& rfFldName, int rfWantListButYN,
-                               int rfWantAddButYN, const QString& rfFldRowFontName, int rfFldRowFontSize,
-                               Colour rfFldRowForeColor, Colour rfFldRowBackColor, const QString& rfFldRowBUI) {
+void MenuClass::SetMenuFldData(int rfFldNo, const MenuFieldData& field) {
     if (rfFldNo < 0 || rfFldNo >= definedFields_) return;
-    fields_[static_cast<size_t>(rfFldNo)] =
-        MenuFieldData{rfFldWidth, rfFldTitle, rfFldTextAlign, rfFldDataType.trimmed().toUpper(), rfFldName,
-                      rfWantListButYN, rfWantAddButYN, rfFldRowFontName, rfFldRowFontSize, rfFldRowForeColor,
-                      rfFldRowBackColor, rfFldRowBUI};
-    // "FUNCTION" names keep their letter case ("GETDATEWITHTIMEForNOTE").
+    fields_[static_cast<size_t>(rfFldNo)] = field;
 }
 
 void MenuClass::SetMenuFldRowData(const QStringList& rfRowData) {
@@ -179,8 +170,9 @@ void MenuClass::GetMenu(const GetMenuArgs& args) {
     if (!layout_.AllFieldsFit() && !fields_.empty()) {
         // Room to scroll the last real column fully into view.
         const MenuFieldData& last = fields_.back();
-        fields_.push_back(MenuFieldData{650, kNoMoreFields, 0, kTypeString, QString(), 0, 0, last.RowFontName,
-                                        last.RowFontSize, last.RowForeColor, last.RowBackColor, last.RowBUI});
+        fields_.push_back({.Width = 650, .Title = kNoMoreFields, .RowFontName = last.RowFontName,
+                           .RowFontSize = last.RowFontSize, .RowForeColor = last.RowForeColor,
+                           .RowBackColor = last.RowBackColor, .RowBUI = last.RowBUI});
     }
     if (args_.rfPromptIconDataType == QLatin1String("CHECKBOX")) std::fill(checks_.begin(), checks_.end(), 0);
     BuildCells();
@@ -229,22 +221,28 @@ void MenuClass::BuildTitles() {
         x += field.Width;
     }
     if (titles && args_.rfTreatFldAsTitleYN == 1 && fc > 0)
-        CreateButton(*moFrm, 1, KindButton3, 0, 0, layout_.ListWidth, layout_.TitleHeight, fields_[0].Title,
-                     common_.rfFldForeColor, common_.rfFldBackColor, common_.rfFldFontName, common_.rfFldFontSize, 2,
-                     common_.rfFldBUI, 0, 0, 0, 0, 0);
+        CreateButton(*moFrm, {.Set = ButtonSet::Set3, .Index = 1, .Width = double(layout_.ListWidth),
+                              .Height = double(layout_.TitleHeight), .Text = fields_[0].Title,
+                              .ForeColor = common_.rfFldForeColor, .BackColor = common_.rfFldBackColor,
+                              .FontName = common_.rfFldFontName, .FontSize = common_.rfFldFontSize, .Alignment = 2,
+                              .FontStyle = common_.rfFldBUI});
 }
 
 // The title button of field f at x and, after the first column, its column line.
 void MenuClass::PlaceTitle(int f, int x, int buttonWidth) {
     const MenuFieldData& field = fields_[static_cast<size_t>(f)];
-    CreateButton(*moFrm, f + 1, KindButton, x, 0, buttonWidth, layout_.TitleHeight, field.Title,
-                 common_.rfFldForeColor, common_.rfFldBackColor, common_.rfFldFontName, common_.rfFldFontSize,
-                 field.TextAlign, common_.rfFldBUI, 0, 0, 0, 0, 0);
+    CreateButton(*moFrm, {.Set = ButtonSet::Set1, .Index = f + 1, .Left = double(x), .Width = double(buttonWidth),
+                          .Height = double(layout_.TitleHeight), .Text = field.Title,
+                          .ForeColor = common_.rfFldForeColor, .BackColor = common_.rfFldBackColor,
+                          .FontName = common_.rfFldFontName, .FontSize = common_.rfFldFontSize,
+                          .Alignment = field.TextAlign, .FontStyle = common_.rfFldBUI});
     if (args_.rfShowFldOrTitleYN != 1 || args_.rfTreatFldAsTitleYN == 1)
-        SetButtonVisible(*moFrm, f + 1, KindButton, false);
+        SetButtonVisible(*moFrm, f + 1, ButtonSet::Set1, false);
     if (f > 0 && args_.rfWantVertiLinesYN == 1)
-        CreateControl(*moFrm, f + 1, KindLine1, x, layout_.TitleHeight, x, layout_.ListHeight - layout_.HorzBarHeight,
-                      QString(), args_.rfMenuBorderColor, args_.rfMenuBorderColor, QString(), 1, 0, QString(), 0, 0);
+        CreateControl(*moFrm, {.Kind = ControlKind::Line1, .Index = f + 1, .Left = double(x),
+                               .Top = double(layout_.TitleHeight), .Width = double(x),
+                               .Height = double(layout_.ListHeight - layout_.HorzBarHeight),
+                               .ForeColor = args_.rfMenuBorderColor, .BackColor = args_.rfMenuBorderColor});
 }
 
 // Lays the title buttons and column lines of the visible columns out after
@@ -252,7 +250,7 @@ void MenuClass::PlaceTitle(int f, int x, int buttonWidth) {
 void MenuClass::LayoutColumns() {
     const int fc = FieldCount();
     for (int f = 1; f < fc; ++f) {
-        SetButtonVisible(*moFrm, f + 1, KindButton, false);
+        SetButtonVisible(*moFrm, f + 1, ButtonSet::Set1, false);
         if (auto* line = moFrm->Line1[f + 1]) line->hide();
     }
     int x = fields_[0].Width;
@@ -281,8 +279,9 @@ void MenuClass::BuildCells() {
     for (int k = 0; k < layout_.PageRows; ++k) {
         const int top = layout_.RowTop(k);
         if (args_.rfPromptIconDataType == QLatin1String("CHECKBOX")) {
-            CreateControl(*moFrm, k * fc + 1, KindCheck1, 3, top + 2, 8, layout_.RowHeight - 5, QString(),
-                          common_.rfMenuForeColor, fields_[0].RowBackColor, QString(), 0, 0, QString(), 0, 0);
+            CreateControl(*moFrm, {.Kind = ControlKind::Check1, .Index = k * fc + 1, .Left = 3, .Top = double(top + 2),
+                                   .Width = 8, .Height = double(layout_.RowHeight - 5),
+                                   .ForeColor = common_.rfMenuForeColor, .BackColor = fields_[0].RowBackColor});
             if (auto* check = moFrm->Check1[k * fc + 1]) {
                 // The box fits the room the three blanks leave in front of the text.
                 const int side = std::max(6, std::min(check->width(), check->height()) - 2);
@@ -295,9 +294,10 @@ void MenuClass::BuildCells() {
         if (!args_.rfPromptNoStrForSubMenu.isEmpty()) {
             // The sub-menu mark sits at the right end of the row.
             const int size = std::max(6, RoundPx((layout_.RowHeight - 4) * s.ScaleY * 0.6));
-            CreateControl(*moFrm, k + 1, KindImage2, layout_.ListWidth - layout_.VertBarWidth - 10,
-                          top + layout_.RowHeight / 2.0 - size / (2.0 * s.ScaleY), size, size, QString(), 0, 0,
-                          QString(), 0, 0, QString(), 0, 0);
+            CreateControl(*moFrm, {.Kind = ControlKind::Image2, .Index = k + 1,
+                                   .Left = double(layout_.ListWidth - layout_.VertBarWidth - 10),
+                                   .Top = top + layout_.RowHeight / 2.0 - size / (2.0 * s.ScaleY),
+                                   .Width = double(size), .Height = double(size)});
             if (auto* mark = moFrm->Image2[k + 1]) {
                 mark->SetPicture(ArrowPixmap(4, size));
                 mark->hide();
@@ -329,9 +329,12 @@ void MenuClass::PlaceCellsOfColumns() {
             const MenuFieldData& field = fields_[static_cast<size_t>(f)];
             const int left = lefts[v] - (v > 0 && args_.rfWantVertiLinesYN != 1 ? 1 : 0);
             // The row font of the field, in the list's row style.
-            CreateControl(*moFrm, k * fc + f + 1, KindLabel1, left, layout_.RowTop(k), field.Width - 1, cellHeight,
-                          QString(), common_.rfMenuForeColor, field.RowBackColor, field.RowFontName,
-                          field.RowFontSize, field.TextAlign, common_.rfMenuTextBUI, 0, 0);
+            CreateControl(*moFrm, {.Kind = ControlKind::Label1, .Index = k * fc + f + 1, .Left = double(left),
+                                   .Top = double(layout_.RowTop(k)), .Width = double(field.Width - 1),
+                                   .Height = cellHeight, .ForeColor = common_.rfMenuForeColor,
+                                   .BackColor = field.RowBackColor, .FontName = field.RowFontName,
+                                   .FontSize = field.RowFontSize, .Alignment = field.TextAlign,
+                                   .FontStyle = common_.rfMenuTextBUI});
             if (auto* cell = moFrm->Label1[k * fc + f + 1]) {
                 cell->SetWordWrap(false);
                 cell->lower();
@@ -346,15 +349,17 @@ void MenuClass::BuildBars() {
     const Colour border = args_.rfMenuBorderColor;
     if (args_.rfWantHorLinesYN == 1)
         for (int i = 1; i <= l.PageRows + 1; ++i)
-            CreateControl(*moFrm, i, KindLine2, 0, l.RowLineY(i), l.ListWidth - l.VertBarWidth, l.RowLineY(i),
-                          QString(), border, border, QString(), 1, 0, QString(), 0, 0);
+            CreateControl(*moFrm, {.Kind = ControlKind::Line2, .Index = i, .Top = double(l.RowLineY(i)),
+                                   .Width = double(l.ListWidth - l.VertBarWidth), .Height = double(l.RowLineY(i)),
+                                   .ForeColor = border, .BackColor = border});
 
     // Up and down zones: transparent, with the counts of records off the page.
     const int zoneTops[] = {l.UpZoneTop(), l.DownZoneTop()};
     for (int i : {1, 2}) {
-        CreateControl(*moFrm, i, KindLabel2, 1, zoneTops[i - 1], l.ZoneWidth(), 12, QString(),
-                      common_.rfMenuForeColor, common_.rfMenuBackColor, common_.rfMenuFontName, 7, 0,
-                      common_.rfMenuTextBUI, 0, 0);
+        CreateControl(*moFrm, {.Kind = ControlKind::Label2, .Index = i, .Left = 1, .Top = double(zoneTops[i - 1]),
+                               .Width = double(l.ZoneWidth()), .Height = 12, .ForeColor = common_.rfMenuForeColor,
+                               .BackColor = common_.rfMenuBackColor, .FontName = common_.rfMenuFontName,
+                               .FontSize = 7, .FontStyle = common_.rfMenuTextBUI});
         if (auto* zone = moFrm->Label2[i]) {
             zone->SetBackStyle(0);
             zone->SetWordWrap(false);
@@ -364,16 +369,16 @@ void MenuClass::BuildBars() {
     }
 
     const auto label3 = [&](int index, double left, double top, double width, double height, Colour back) {
-        CreateControl(*moFrm, index, KindLabel3, left, top, width, height, QString(), kBlack, back, QString(), 0, 0,
-                      QString(), 0, 1);
+        CreateControl(*moFrm, {.Kind = ControlKind::Label3, .Index = index, .Left = left, .Top = top, .Width = width,
+                               .Height = height, .BackColor = back, .Bordered = true});
     };
     const auto line3 = [&](int index, double x1, double y1, double x2, double y2) {
-        CreateControl(*moFrm, index, KindLine3, x1, y1, x2, y2, QString(), border, border, QString(), 1, 0,
-                      QString(), 0, 0);
+        CreateControl(*moFrm, {.Kind = ControlKind::Line3, .Index = index, .Left = x1, .Top = y1, .Width = x2,
+                               .Height = y2, .ForeColor = border, .BackColor = border});
     };
     const auto arrow = [&](int index, double left, double top) {
-        CreateControl(*moFrm, index, KindImage3, left, top, 16, 16, QString(), 0, 0, QString(), 0, 0, QString(), 0,
-                      0);
+        CreateControl(*moFrm, {.Kind = ControlKind::Image3, .Index = index, .Left = left, .Top = top, .Width = 16,
+                               .Height = 16});
         if (auto* img = moFrm->Image3[index]) img->SetPicture(ArrowPixmap(index, 16));
     };
     if (l.PageRows < count_) {
@@ -394,8 +399,8 @@ void MenuClass::BuildBars() {
                args_.rfScrollBarButColor);
     }
     if (args_.rfWantBorderYN == 1) {
-        CreateControl(*moFrm, 1, KindShape1, 0, 0, l.ListWidth, l.ListHeight, QString(), border, border, QString(),
-                      1, 0, QString(), 0, 0);
+        CreateControl(*moFrm, {.Kind = ControlKind::Shape1, .Index = 1, .Width = double(l.ListWidth),
+                               .Height = double(l.ListHeight), .ForeColor = border, .BackColor = border});
         if (auto* shape = moFrm->Shape1[1]) shape->raise();
     }
 }
@@ -408,9 +413,10 @@ void MenuClass::BuildFindBox() {
     const double height = args_.rfUserGIHeight / s.ScaleY;  // the box's height is given in pixels
     const Colour fore = args_.rfUserGIForeColor < 1 ? common_.rfMenuForeColor : args_.rfUserGIForeColor;
     writingFindBox_ = true;
-    CreateControl(*findForm_, 1, KindText1, 0, 0, args_.rfUserGIWidth, height, QString(), fore,
-                  args_.rfUserGIBackColor, common_.rfMenuFontName, common_.rfMenuFontSize, 0, "1",
-                  kFindBoxMaxLength, 0);
+    CreateControl(*findForm_, {.Kind = ControlKind::Text1, .Index = 1, .Width = double(args_.rfUserGIWidth),
+                               .Height = height, .ForeColor = fore, .BackColor = args_.rfUserGIBackColor,
+                               .FontName = common_.rfMenuFontName, .FontSize = common_.rfMenuFontSize,
+                               .FontStyle = "1", .MaxLength = kFindBoxMaxLength});
     writingFindBox_ = false;
     if (auto* box = findForm_->Text1[1]) {
         box->setFont(MakeFont(common_.rfMenuFontName, ScaleFontSize(ScaleFontSize(common_.rfMenuFontSize)), "1"));
@@ -447,7 +453,7 @@ QString MenuClass::CellTextHere(qint32 i, int f) {
         text = MenuCellText(field.DataType, stored, field.TextAlign);
     } else if (f >= definedFields_) {  // "No More Fields"
         text.clear();
-    } else if (field.DataType == QLatin1String(kTypeFunction)) {
+    } else if (field.DataType == FieldType::Computed) {
         const QString& name = field.FieldName;
         if (name == QLatin1String(kFnGroupBalance) || name == QLatin1String(kFnLedgerBalance)) {
             text = BalanceCellText(BalanceOf(i, name));
@@ -752,13 +758,42 @@ bool MenuClass::SearchRows(const QString& s) {
     return true;
 }
 
-void SetListColours(MenuCommonData& data, const ListColours& colours) {
+MenuCommonData ListLook(const ListColours& colours, int rowGap) {
+    MenuCommonData data;
     data.rfMenuForeColor = colours.Fore;
     data.rfMenuBackColor = colours.Base;
     data.rfFldForeColor = colours.HighlightFore;
     data.rfFldBackColor = colours.Highlight;
     data.rfPromptForeColor = colours.PromptFore;
     data.rfPromptBackColor = colours.PromptBack;
+    data.rfVertiRowGap = rowGap;
+    return data;
+}
+
+namespace {
+void SetUpFields(MenuClass& list, MenuCommonData& look, const std::vector<MenuFieldData>& fields) {
+    look.rfTotHorFld = static_cast<int>(fields.size());
+    list.SetMenuCommonData(look);
+    for (size_t f = 0; f < fields.size(); ++f) list.SetMenuFldData(static_cast<int>(f), fields[f]);
+}
+}  // namespace
+
+void SetUpInMemoryList(MenuClass& list, MenuCommonData look, const std::vector<MenuFieldData>& fields,
+                       const QStringList& cells) {
+    look.rfMenuOrPopu = ListMode::InMemory;
+    const qsizetype perRow = std::max<qsizetype>(1, static_cast<qsizetype>(fields.size()));
+    look.rfTRec = static_cast<qint32>(cells.size() / perRow) - 1;
+    SetUpFields(list, look, fields);
+    list.SetMenuFldRowData(cells);
+}
+
+void SetUpRecordList(MenuClass& list, ListMode mode, MenuCommonData look, const std::vector<MenuFieldData>& fields,
+                     Recordset* records, const QString& indexField, qint32 count) {
+    look.rfMenuOrPopu = mode;
+    look.rfTRec = count;
+    SetUpFields(list, look, fields);
+    list.SetPOPURecset(records, indexField);
+    list.SetPOPU1FirstLastBookMark();  // a run only: other modes ignore it
 }
 
 void MenuClass::MeasureBlankHeights(QWidget& surface, MenuLayoutInput& in) const {
@@ -780,11 +815,11 @@ int MenuClass::MenuHeightForRows(int rows) const {
 
 bool MenuClass::SearchAllowed() const {
     if (count_ <= 0 || fields_.empty()) return false;
-    const QString& type = fields_[0].DataType;
-    if (type == QLatin1String(kTypeDate)) return false;
+    const FieldType type = fields_[0].DataType;
+    if (type == FieldType::Date) return false;
     // In the record list views only the name lists (cards, groups, ledgers)
     // are sorted by their first column; the others are in date order.
-    if (args_.rfProcName.trimmed().toInt() == kRecordListDialog && type != QLatin1String(kTypeString)) return false;
+    if (args_.rfProcName.trimmed().toInt() == kRecordListDialog && type != FieldType::Text) return false;
     return true;
 }
 

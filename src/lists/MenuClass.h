@@ -10,11 +10,13 @@
 // current row when MenuLastKey is 13.
 //
 // Owner pattern:
-//     MenuCommonData d; d.rfMenuOrPopu = "MENU"; d.rfTotHorFld = 1; d.rfTRec = 13; ...  menu.SetMenuCommonData(d);
-//     menu.SetMenuFldData(0, 70, "Murvane Menu", 0, "STRING", "NAME", 0, 0, "MS SANS SERIF", 8, fore, back, "1");
-//     menu.SetMenuFldRowData(rows);
+//     SetUpInMemoryList(menu, ListLook(colours, 4),
+//                       {{.Width = 70, .Title = "Murvane Menu", .RowForeColor = fore, .RowBackColor = back}}, rows);
 //     GetMenuArgs a; a.rfProcName = "3"; a.rfMenuLeft = x; ...  menu.GetMenu(a);
 //   and in the handler:  menu.PassEventToMenu(e); if (menu.MenuLastKey == 13) ... GetMenuLastCi() ...
+// SetUpRecordList does the same for a recordset. Both stand for the engine's
+// own steps (SetMenuCommonData, SetMenuFldData for each field, then
+// SetMenuFldRowData or SetPOPURecset), which owners may also call one by one.
 // The paging and search arithmetic lives in MenuPaging.h and MenuSearch.h,
 // the cell texts in MenuCells.h.
 
@@ -29,6 +31,7 @@
 
 #include "base/AppState.h"
 #include "base/Colours.h"
+#include "lists/MenuCells.h"
 #include "lists/MenuPaging.h"
 
 namespace mv {
@@ -38,11 +41,18 @@ class Recordset;
 class Database;
 struct FormEvent;
 
+// What a list shows: rows held in memory or the records of a recordset.
+enum class ListMode {
+    InMemory,   // "MENU": the owner's row texts (SetMenuFldRowData)
+    Records,    // "POPU": every record of the recordset, from its first
+    RecordRun,  // "POPU1": a run of records from where the owner put the recordset
+};
+
 // The common settings of a list (SetMenuCommonData), in the owners' order.
 struct MenuCommonData {
-    QString rfMenuOrPopu = "MENU";  // "MENU", "POPU" or "POPU1"
+    ListMode rfMenuOrPopu = ListMode::InMemory;
     int rfTotHorFld = 1;            // fields shown side by side
-    qint32 rfTRec = 0;              // "MENU": highest row index; "POPU" modes: record count
+    qint32 rfTRec = 0;              // InMemory: highest row index; records: record count
     int rfTotHiddenFld = 0;
     Colour rfMenuForeColor = kBlack;
     Colour rfMenuBackColor = kWhite;
@@ -63,17 +73,21 @@ struct MenuCommonData {
     QDate rfCurDateEvent;
 };
 
-// Sets the row, title and prompt colours of a list from a derived colour set
-// (DeriveListColours).
-void SetListColours(MenuCommonData& data, const ListColours& colours);
+// The common settings in the look of this program's lists: rows in the
+// fore colour on the base colour, titles and the highlighted row on the
+// lighter shade of a derived colour set (DeriveListColours), the standard
+// fonts, rows `rowGap` design units apart.
+MenuCommonData ListLook(const ListColours& colours, int rowGap);
 
-// One field (column) of a list (SetMenuFldData).
+// One field (column) of a list (SetMenuFldData), named field by field:
+//     {.Width = 200, .Title = "Name", .FieldName = "FLD2", .RowForeColor = fore, .RowBackColor = back}
+// A field left out is a left-aligned text in "MS SANS SERIF" 8 bold.
 struct MenuFieldData {
     int Width = 0;  // design-grid units
-    QString Title;
+    QString Title{};
     int TextAlign = 0;  // 0 left, 1 right, 2 centre
-    QString DataType = "STRING";  // "STRING", "DOUBLE", "DATE", "FUNCTION"
-    QString FieldName;  // recordset field, computed column, or a label ("MENU")
+    FieldType DataType = FieldType::Text;
+    QString FieldName{};  // recordset field, computed column, or a label (in-memory lists)
     int WantListBut = 0;
     int WantAddBut = 0;
     QString RowFontName = "MS SANS SERIF";
@@ -132,15 +146,13 @@ public:
 
     // ---- building a list ----
     void SetMenuCommonData(const MenuCommonData& data);
-    void SetMenuFldData(int rfFldNo, int rfFldWidth, const QString& rfFldTitle, int rfFldTextAlign,
-                        const QString& rfFldDataType, const QString& rfFldName, int rfWantListButYN,
-                        int rfWantAddButYN, const QString& rfFldRowFontName, int rfFldRowFontSize,
-                        Colour rfFldRowForeColor, Colour rfFldRowBackColor, const QString& rfFldRowBUI);
-    // "MENU": the cell texts row after row (field 0 of row 0, field 1 of row 0, ...).
+    // Field rfFldNo, 0 up to the field count of SetMenuCommonData; others are ignored.
+    void SetMenuFldData(int rfFldNo, const MenuFieldData& field);
+    // InMemory: the cell texts row after row (field 0 of row 0, field 1 of row 0, ...).
     void SetMenuFldRowData(const QStringList& rfRowData);
-    // "POPU" modes: the recordset (not owned) and the index to set on it ("" for none).
+    // Records and RecordRun: the recordset (not owned) and the index to set on it ("" for none).
     void SetPOPURecset(Recordset* rfRecset, const QString& rfIndexFldName);
-    // "POPU1": the run starts at the record the recordset stands on.
+    // RecordRun: the run starts at the record the recordset stands on.
     void SetPOPU1FirstLastBookMark();
     // Records (indexes above 0) with a separator line above their row.
     void SetPromptNoWhereSeperateTodraw(const std::vector<qint32>& pa);
@@ -192,7 +204,7 @@ public:
     bool PassEventToMenu(FormEvent& e);
 
     // ---- state, for owners and tests ----
-    const QString& Mode() const { return common_.rfMenuOrPopu; }
+    ListMode Mode() const { return common_.rfMenuOrPopu; }
     qint32 RecordCount() const { return count_; }
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     const MenuFieldData& Field(int f) const;
@@ -225,7 +237,7 @@ private:
     double BalanceOf(qint32 i, const QString& name);
     // Puts the recordset on record i of the list; false when it cannot.
     bool PositionRecordset(qint32 i);
-    // Back to the first record of the list ("POPU1": the run's first).
+    // Back to the first record of the list (RecordRun: the run's first).
     void RewindRecordset();
 
     void RetireWindows();
@@ -255,7 +267,7 @@ private:
     GetMenuArgs args_;
     std::vector<MenuFieldData> fields_;
     int definedFields_ = 0;
-    std::vector<QStringList> rows_;  // "MENU": one array of texts per field
+    std::vector<QStringList> rows_;  // InMemory: one array of texts per field
     qint32 count_ = 0;
     std::vector<quint8> separators_;
     std::vector<quint8> checks_;
@@ -285,5 +297,15 @@ private:
     QPointer<TForm> findForm_;
     QPointer<TForm> backForm_;
 };
+
+// Sets `list` up as an in-memory list: `look` with one field a spec (their
+// count is the field count) and `cells`, the texts row after row.
+void SetUpInMemoryList(MenuClass& list, MenuCommonData look, const std::vector<MenuFieldData>& fields,
+                       const QStringList& cells);
+// Sets `list` up over `records` (not owned, in `indexField` order, "" for
+// none) in mode Records or RecordRun, `count` records long: `look` with one
+// field a spec. A run starts at the record `records` stands on.
+void SetUpRecordList(MenuClass& list, ListMode mode, MenuCommonData look, const std::vector<MenuFieldData>& fields,
+                     Recordset* records, const QString& indexField, qint32 count);
 
 }  // namespace mv

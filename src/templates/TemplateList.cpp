@@ -82,8 +82,10 @@ void BuildBar() {
         const char* caption;
     };
     for (const Button b : {Button{PurgeButton, 10, 70, "Purge Data"}, Button{CloseButton, 80, 60, "Close"}}) {
-        CreateControl(bar, b.index, KindMVButPicture1, b.left, 5, b.width, 16, QString::fromLatin1(b.caption),
-                      scheme.ForeColor, kButtonColour, QStringLiteral("MS SANS SERIF"), 8, 2, QString(), 0, 0);
+        CreateControl(bar, {.Kind = ControlKind::MVButPicture1, .Index = b.index, .Left = b.left, .Top = 5,
+                            .Width = b.width, .Height = 16, .Text = QString::fromLatin1(b.caption),
+                            .ForeColor = scheme.ForeColor, .BackColor = kButtonColour,
+                            .FontName = QStringLiteral("MS SANS SERIF"), .FontSize = 8, .Alignment = 2});
         DrawPictureButton(bar.MVButPicture1[b.index], kButtonColour, QStringLiteral("UP"), scheme.ButtonStyle, 1,
                           b.index, bar, 0, 0, 0);
     }
@@ -102,23 +104,10 @@ void BuildList() {
 
     MenuClass& list = s.list;
     list.UnLoadMenuClass();
-    MenuCommonData common;
-    common.rfMenuOrPopu = QStringLiteral("MENU");
-    common.rfTotHorFld = 1;
-    common.rfTRec = static_cast<qint32>(names.size()) - 1;
-    common.rfTotHiddenFld = 0;
-    SetListColours(common, colours);
-    common.rfMenuFontName = QStringLiteral("MS SANS SERIF");
-    common.rfMenuFontSize = 8;
-    common.rfFldFontName = QStringLiteral("ARIAL");
-    common.rfFldFontSize = 8;
-    common.rfMenuTextBUI = QStringLiteral("1");
-    common.rfFldBUI = QStringLiteral("1");
-    common.rfVertiRowGap = 2;
-    list.SetMenuCommonData(common);
-    list.SetMenuFldData(0, 130, QStringLiteral("List of Template"), 0, QStringLiteral("STRING"), QStringLiteral("NAME"),
-                        0, 0, QStringLiteral("MS SANS SERIF"), 8, colours.Fore, colours.Base, QStringLiteral("1"));
-    list.SetMenuFldRowData(names);
+    SetUpInMemoryList(list, ListLook(colours, 2),
+                      {{.Width = 130, .Title = QStringLiteral("List of Template"), .FieldName = QStringLiteral("NAME"),
+                        .RowForeColor = colours.Fore, .RowBackColor = colours.Base}},
+                      names);
 
     GetMenuArgs args;
     args.rfProcName = QString::number(dlg::TemplateListList);

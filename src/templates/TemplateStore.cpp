@@ -135,9 +135,8 @@ void SaveTemplate(int mode, int quiet) {
         name = app.CurrentTemplateName;
     } else {
         for (;;) {
-            name = ShowInputBox(kProgramTitle, 140, 215, 240, 100, 350, QStringLiteral("Enter Template Name "),
-                                app.CurrentTemplateName, 50, kYellow, kSaveGreen, kWhite, Rgb(8, 24, 140),
-                                QStringLiteral("MS SANS SERIF"), 10, QStringLiteral("1"), QString(), QString());
+            name = ShowInputBox({.EntryWidth = 350, .Prompt = QStringLiteral("Enter Template Name "),
+                                 .DefaultText = app.CurrentTemplateName, .MaxLength = 50});
             if (name.trimmed().isEmpty()) {
                 if (app.IBLastKey != 13) return;
                 Notice(QStringLiteral("Blank Template Name Not Allowed"));

@@ -43,8 +43,9 @@ protected:
     // A picture button of kind 29 at grid (left, top), 60 x 16, caption "OK".
     mv::MPicture* pictureButton(int index, double left = 10, double top = 10, double width = 60,
                                 const QString& caption = "OK") {
-        mv::CreateControl(form, index, mv::KindMVButPicture1, left, top, width, 16, caption, 0, kScheme1,
-                          "MS SANS SERIF", 8, 2, "1", 0, 0);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = index, .Left = left, .Top = top,
+                                 .Width = width, .Height = 16, .Text = caption, .BackColor = kScheme1,
+                                 .FontName = "MS SANS SERIF", .FontSize = 8, .Alignment = 2, .FontStyle = "1"});
         return form.MVButPicture1[index];
     }
     void draw(mv::MPicture* b, Colour base, const char* state, int shadowRows = 1, int rerender = 1,
@@ -225,8 +226,9 @@ TEST_F(ButtonsTest, LabelButtonCaptionGetsABlankOnItsAlignedSide) {
     };
     int index = 1;
     for (const Case& c : cases) {
-        mv::CreateButton(form, index, mv::KindButton, 10, 10, 50, 16, c.text, mv::kBlack, mv::kSilver, "ARIAL", 8,
-                         c.alignment, "1", 0, 0, 0, 0, 0);
+        mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = index, .Left = 10, .Top = 10, .Width = 50,
+                                .Height = 16, .Text = c.text, .BackColor = mv::kSilver, .FontName = "ARIAL",
+                                .FontSize = 8, .Alignment = c.alignment, .FontStyle = "1"});
         const auto* caption = form.ButTextLabel1[index];
         ASSERT_NE(caption, nullptr) << c.name;
         EXPECT_EQ(caption->Caption(), c.shown) << c.name;
@@ -239,10 +241,12 @@ TEST_F(ButtonsTest, LabelButtonCaptionGetsABlankOnItsAlignedSide) {
 }
 
 TEST_F(ButtonsTest, LabelButtonPiecesArePlacedOnTheScaledGrid) {
-    mv::CreateButton(form, 1, mv::KindButton3, 10, 14, 16, 16, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 104,
-                     0, 0, 26, 26);
-    mv::CreateButton(form, 2, mv::KindButton3, 100, 14, 2, 2, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 100,
-                     0, 0, 26, 26);
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 1, .Left = 10, .Top = 14, .Width = 16, .Height = 16,
+                            .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .PictureNumber = 104, .PictureWidth = 26, .PictureHeight = 26});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 2, .Left = 100, .Top = 14, .Width = 2, .Height = 2,
+                            .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .PictureNumber = 100, .PictureWidth = 26, .PictureHeight = 26});
     const auto* face = form.ButLabel3[1];
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->geometry(), QRect(16, 22, 26, 26));
@@ -259,7 +263,8 @@ TEST_F(ButtonsTest, LabelButtonPiecesArePlacedOnTheScaledGrid) {
     EXPECT_TRUE(form.ButImage3[2]->isHidden()) << "100 means no picture";
 
     // Sets other than 31, 32, 33 build nothing.
-    mv::CreateButton(form, 3, 30, 10, 10, 20, 20, "x", 0, 0, "ARIAL", 8, 2, "", 0, 0, 0, 0, 0);
+    mv::CreateButton(form, {.Set = static_cast<mv::ButtonSet>(30), .Index = 3, .Left = 10, .Top = 10, .Width = 20,
+                            .Height = 20, .Text = "x", .FontName = "ARIAL", .FontSize = 8, .Alignment = 2});
     EXPECT_FALSE(form.ButLabel1.Exists(3) || form.ButLabel3.Exists(3) || form.ButLabel4.Exists(3));
 }
 
@@ -281,8 +286,9 @@ TEST_F(ButtonsTest, PressingSet31AndReleasingOutsideYields151Then53) {
     });
     mv::PlaceForm(form, 10, 10, 200, 100);
     form.show();
-    mv::CreateButton(form, 1, mv::KindButton, 10, 10, 40, 16, "OK", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "1", 0,
-                     0, 0, 0, 0);
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 1, .Left = 10, .Top = 10, .Width = 40, .Height = 16,
+                            .Text = "OK", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .FontStyle = "1"});
     for (const Case& c : cases) {
         codes.clear();
         auto* face = form.ButLabel1[1];
@@ -298,39 +304,42 @@ TEST_F(ButtonsTest, PressingSet31AndReleasingOutsideYields151Then53) {
 }
 
 TEST_F(ButtonsTest, CaptionVisibilityMoveAndUnloadActOnAllFourPieces) {
-    mv::CreateButton(form, 1, mv::KindButton, 10, 10, 40, 16, "Old", mv::kBlack, mv::kSilver, "ARIAL", 8, 0, "", 105,
-                     2, 2, 16, 16);
-    mv::CreateButton(form, 1, mv::KindButton4, 10, 40, 40, 16, "Four", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "",
-                     0, 0, 0, 0, 0);
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 1, .Left = 10, .Top = 10, .Width = 40, .Height = 16,
+                            .Text = "Old", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                            .PictureNumber = 105, .PictureLeft = 2, .PictureTop = 2, .PictureWidth = 16,
+                            .PictureHeight = 16});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set4, .Index = 1, .Left = 10, .Top = 40, .Width = 40, .Height = 16,
+                            .Text = "Four", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                            .Alignment = 2});
     form.show();
     mv::SetButtonCaption(form, 1, "31", "New");
     EXPECT_EQ(form.ButTextLabel1[1]->Caption(), "New");
     mv::SetButtonCaption(form, 1, "99", "Ignored");
     EXPECT_EQ(form.ButTextLabel4[1]->Caption(), "Four");
 
-    mv::SetButtonVisible(form, 1, mv::KindButton, false);
+    mv::SetButtonVisible(form, 1, mv::ButtonSet::Set1, false);
     for (QWidget* w : std::initializer_list<QWidget*>{form.ButLabel1[1], form.ButTextLabel1[1], form.ButImage1[1],
                                                       form.ButShape1[1]})
         EXPECT_FALSE(w->isVisible());
-    mv::SetButtonVisible(form, 1, mv::KindButton, true);
+    mv::SetButtonVisible(form, 1, mv::ButtonSet::Set1, true);
     EXPECT_TRUE(form.ButImage1[1]->isVisible());
 
-    mv::MoveButton(form, 1, mv::KindButton, 200);
+    mv::MoveButton(form, 1, mv::ButtonSet::Set1, 200);
     for (QWidget* w : std::initializer_list<QWidget*>{form.ButLabel1[1], form.ButTextLabel1[1], form.ButImage1[1],
                                                       form.ButShape1[1]}) {
         EXPECT_EQ(w->x(), 200);
         EXPECT_TRUE(w->isVisible());
     }
     const int fourLeft = form.ButLabel4[1]->x();
-    mv::MoveButton(form, 1, mv::KindButton4, 300);
+    mv::MoveButton(form, 1, mv::ButtonSet::Set4, 300);
     EXPECT_EQ(form.ButLabel4[1]->x(), fourLeft) << "only set 31 moves";
 
-    mv::UnloadButton(form, 1, mv::KindButton4);
+    mv::UnloadButton(form, 1, mv::ButtonSet::Set4);
     EXPECT_TRUE(form.ButLabel4.Exists(1)) << "only set 31 unloads";
-    mv::UnloadButton(form, 1, mv::KindButton);
+    mv::UnloadButton(form, 1, mv::ButtonSet::Set1);
     EXPECT_FALSE(form.ButLabel1.Exists(1) || form.ButTextLabel1.Exists(1) || form.ButImage1.Exists(1) ||
                  form.ButShape1.Exists(1));
-    mv::UnloadButton(form, 1, mv::KindButton);  // a second unload finds nothing and does nothing
+    mv::UnloadButton(form, 1, mv::ButtonSet::Set1);  // a second unload finds nothing and does nothing
 }
 
 // ---- pictures and icons -------------------------------------------------------
@@ -347,7 +356,8 @@ TEST_F(ButtonsTest, SkinPicturesBitmapAndIconsHaveTheirSizes) {
         EXPECT_EQ(mv::ResourceIconPixmap(icon).size(), QSize(16, 16)) << "icon " << icon;
 
     // Push buttons of kind 5 find their icons under the same numbers.
-    mv::CreateControl(form, 1, mv::KindButton2, 10, 10, 20, 20, "112", 0, mv::kSilver, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Button2, .Index = 1, .Left = 10, .Top = 10, .Width = 20,
+                             .Height = 20, .Text = "112", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8});
     EXPECT_FALSE(form.Button2[1]->icon().isNull());
     EXPECT_TRUE(form.Button2[1]->text().isEmpty());
 }
@@ -359,8 +369,9 @@ TEST_F(ButtonsTest, ScreenshotOfPictureButtons) {
     mv::PlaceForm(form, 0, 0, 300, 92);
     const auto& s = mv::App().Scheme();
     // A title bar across the top, as dialogs build it.
-    mv::CreateControl(form, 1, mv::KindMVButPicture1, 0, 0, 300, 16, "Manage Event", 0, Rgb(140, 166, 107),
-                      "MS SANS SERIF", 8, 2, "1", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = 1, .Width = 300, .Height = 16,
+                             .Text = "Manage Event", .BackColor = Rgb(140, 166, 107), .FontName = "MS SANS SERIF",
+                             .FontSize = 8, .Alignment = 2, .FontStyle = "1"});
     mv::DrawPictureButton(form.MVButPicture1[1], Rgb(140, 166, 107), "UP", s.ButtonStyle, 1, 1, form, 1, 0, 0);
     struct Button {
         int index;
@@ -392,22 +403,30 @@ TEST_F(ButtonsTest, ScreenshotOfPictureButtons) {
 TEST_F(ButtonsTest, ScreenshotOfLabelButtons) {
     form.SetBackColor(mv::kSilver);
     mv::PlaceForm(form, 0, 0, 220, 60);
-    mv::CreateButton(form, 1, mv::KindButton, 10, 8, 16, 16, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 104, 0,
-                     0, 26, 26);
-    mv::CreateButton(form, 2, mv::KindButton, 30, 8, 16, 16, "", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "", 105, 0,
-                     0, 26, 26);
-    mv::CreateButton(form, 3, mv::KindButton, 52, 8, 50, 16, "OK", mv::kBlack, mv::kSilver, "ARIAL", 8, 0, "1", 0,
-                     0, 0, 0, 0);
-    mv::CreateButton(form, 4, mv::KindButton, 108, 8, 50, 16, "Cancel", mv::kBlack, mv::kSilver, "ARIAL", 8, 2, "1",
-                     0, 0, 0, 0, 0);
-    mv::CreateButton(form, 5, mv::KindButton, 164, 8, 46, 16, "Print", mv::kBlack, mv::kSilver, "ARIAL", 8, 1, "",
-                     106, 3, 3, 21, 17);
-    mv::CreateButton(form, 1, mv::KindButton3, 10, 32, 60, 16, "Pressed", mv::kBlack, kScheme1, "ARIAL", 8, 2, "1",
-                     0, 0, 0, 0, 0);
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 1, .Left = 10, .Top = 8, .Width = 16, .Height = 16,
+                            .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .PictureNumber = 104, .PictureWidth = 26, .PictureHeight = 26});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 2, .Left = 30, .Top = 8, .Width = 16, .Height = 16,
+                            .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .PictureNumber = 105, .PictureWidth = 26, .PictureHeight = 26});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 3, .Left = 52, .Top = 8, .Width = 50, .Height = 16,
+                            .Text = "OK", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                            .FontStyle = "1"});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 4, .Left = 108, .Top = 8, .Width = 50, .Height = 16,
+                            .Text = "Cancel", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                            .Alignment = 2, .FontStyle = "1"});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 5, .Left = 164, .Top = 8, .Width = 46, .Height = 16,
+                            .Text = "Print", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                            .Alignment = 1, .PictureNumber = 106, .PictureLeft = 3, .PictureTop = 3, .PictureWidth = 21,
+                            .PictureHeight = 17});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 1, .Left = 10, .Top = 32, .Width = 60, .Height = 16,
+                            .Text = "Pressed", .BackColor = kScheme1, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .FontStyle = "1"});
     const QRect r = form.ButLabel3[1]->geometry();
-    mv::DrawButtonState(form, 1, mv::KindButton3, "DOWN", r.x(), r.y(), r.width(), r.height());
-    mv::CreateButton(form, 2, mv::KindButton3, 80, 32, 60, 16, "Raised", mv::kBlack, kScheme1, "ARIAL", 8, 2, "1",
-                     0, 0, 0, 0, 0);
+    mv::DrawButtonState(form, 1, mv::ButtonSet::Set3, "DOWN", r.x(), r.y(), r.width(), r.height());
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 2, .Left = 80, .Top = 32, .Width = 60, .Height = 16,
+                            .Text = "Raised", .BackColor = kScheme1, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                            .FontStyle = "1"});
     mvtest::SaveScreenshot(&form, "buttons_label");
 }
 

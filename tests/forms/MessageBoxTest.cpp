@@ -29,15 +29,18 @@ protected:
         AppFixture::TearDown();
     }
 
-    // A message box in the notice look with the given buttons.
+    // A message box in the notice look with the buttons of style 0 to 3.
     static bool Ask(const QString& msg, int style, int defButton = 0, double width = 0) {
-        return mv::ShowMessageBox("Tolvenmark Murvane", 0, 0, width, msg, style, defButton, mv::kBlack, mv::kSilver,
-                                  "ARIAL", 10, "2", "1", 0, 0);
+        return mv::ShowMessageBox({.Width = width, .Message = msg, .Buttons = static_cast<mv::BoxButtons>(style),
+                                   .DefaultButton = defButton});
     }
-    static QString Input(const QString& defStr, int maxLen = 20, const QString& passwordChar = "",
-                         const QString& altKeys = "") {
-        return mv::ShowInputBox("Find", 100, 100, 150, 100, 200, "Enter Text To Find", defStr, maxLen, mv::kBlack,
-                                mv::kSilver, mv::kBlack, mv::kWhite, "ARIAL", 10, "1", passwordChar, altKeys);
+    // The find box, black on silver with the entry black on white.
+    static QString Input(const QString& defStr, int maxLen = 20, bool masked = false, const QString& altKeys = "") {
+        return mv::ShowInputBox({.Title = "Find", .Left = 100, .Top = 100, .Width = 150, .Height = 100,
+                                 .EntryWidth = 200, .Prompt = "Enter Text To Find", .DefaultText = defStr,
+                                 .MaxLength = maxLen, .ForeColor = mv::kBlack, .BackColor = mv::kSilver,
+                                 .EntryForeColor = mv::kBlack, .EntryBackColor = mv::kWhite, .FontName = "ARIAL",
+                                 .Masked = masked, .AltKeyCodes = altKeys});
     }
 };
 
@@ -95,8 +98,8 @@ TEST_F(MessageBoxTest, WidthFollowsTheMinimumWidthTheTextAndTheRightEdge) {
             geometry = box.geometry();
             label = box.Label1()->geometry();
         });
-        mv::ShowMessageBox("T", c.left, 50, c.width, "Short", 0, 0, mv::kBlack, mv::kSilver, "ARIAL", 10, "2", "1",
-                           0, c.useLeft);
+        mv::ShowMessageBox({.Title = "T", .Left = c.left, .Top = 50, .Width = c.width, .Message = "Short",
+                            .AtLeftTop = c.useLeft == 1});
         EXPECT_EQ(geometry.width(), qRound(c.expectedGridWidth * 1.6));
         EXPECT_EQ(label.width(), geometry.width());
         if (c.useLeft == 1) {
@@ -181,6 +184,62 @@ TEST_F(MessageBoxTest, LetterKeysOfTheStyleCloseTheBoxOthersDoNothing) {
     EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
 }
 
+// Options left out give a message box the look of a plain notice.
+TEST_F(MessageBoxTest, MessageOptionsLeftOutGiveANotice) {
+    QRect form;
+    QStringList buttons;
+    mv::MLabel* label = nullptr;
+    bool blinking = true;
+    ModalAnswers::Queue({"Enter"}, [&](mv::MBIBFormModal& box) {
+        form = box.geometry();
+        for (int i = 0; i < 2; ++i)
+            if (box.Button1(i)->isVisible()) buttons << box.Button1(i)->text();
+        label = box.Label1();
+        blinking = box.Timer1()->isActive();
+        EXPECT_EQ(box.windowTitle(), "Tolvenmark Murvane");
+        EXPECT_EQ(box.focusWidget(), box.Button1(0));
+        EXPECT_EQ(label->ForeColor(), mv::kBlack);
+        EXPECT_EQ(label->BackColor(), mv::kSilver);
+        EXPECT_EQ(label->Alignment(), 2);
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_FALSE(label->font().italic() || label->font().underline());
+    });
+    EXPECT_TRUE(mv::ShowMessageBox({.Message = "Saved."}));
+    EXPECT_EQ(buttons, QStringList{"OK"});
+    EXPECT_FALSE(blinking);
+    // 200 grid units wide, centred on the screen.
+    EXPECT_EQ(form.width(), qRound(200 * 1.6));
+    EXPECT_EQ(form.left(), qRound(220 * 1.6));
+}
+
+// Options left out give an input box the look of the calendar's questions.
+TEST_F(MessageBoxTest, InputOptionsLeftOutGiveTheCalendarsQuestion) {
+    QRect form, entry;
+    QPalette entryColours;
+    bool masked = true;
+    int maxLength = 0;
+    ModalAnswers::Queue({Typed("x"), "Enter"}, [&](mv::MBIBFormModal& box) {
+        form = box.geometry();
+        entry = box.Text1()->geometry();
+        entryColours = box.Text1()->palette();
+        masked = box.Text1()->echoMode() == QLineEdit::Password;
+        maxLength = box.Text1()->maxLength();
+        EXPECT_EQ(box.windowTitle(), "Tolvenmark Murvane");
+        EXPECT_EQ(box.Text1()->font().family(), mv::MakeFont("MS SANS SERIF", 10, "1").family());
+        EXPECT_TRUE(box.Text1()->font().bold());
+    });
+    EXPECT_EQ(mv::ShowInputBox({.Prompt = "Enter Date"}), "x");
+    // At 140, 215; 240 + 140 wide and 100 high; the entry 150 pixels wide.
+    EXPECT_EQ(form, QRect(qRound(140 * 1.6), qRound(215 * 1.6), qRound(380 * 1.6), qRound(100 * 1.6)));
+    EXPECT_EQ(entry.width(), 150);
+    EXPECT_EQ(entryColours.color(QPalette::Text), mv::ToQColor(mv::kWhite));
+    EXPECT_EQ(entryColours.color(QPalette::Base), mv::ToQColor(mv::kEntryBlue));
+    EXPECT_EQ(mv::TheMBIBForm().glForeColor, mv::kYellow);
+    EXPECT_EQ(mv::TheMBIBForm().glBackColor, mv::kSaveGreen);
+    EXPECT_FALSE(masked);
+    EXPECT_EQ(maxLength, 32767);
+}
+
 TEST_F(MessageBoxTest, StyleOutsideTheTableShowsOneOkButton) {
     QStringList shown;
     ModalAnswers::Queue({"O"}, [&](mv::MBIBFormModal& box) {
@@ -248,8 +307,7 @@ TEST_F(MessageBoxTest, TheCaptionBlinksWhileTheTimerRuns) {
             intervals << timer->interval();
         }
     });
-    EXPECT_FALSE(mv::ShowMessageBox("Reminder", 0, 0, 0, "Wake up", 0, 0, mv::kBlack, mv::kSilver, "ARIAL", 10,
-                                    "2", "1", 1, 0));
+    EXPECT_FALSE(mv::ShowMessageBox({.Title = "Reminder", .Message = "Wake up", .BlinkTitle = true}));
     stoppedAfterClose = timer && !timer->isActive();
     EXPECT_EQ(captions, (QStringList{"Reminder", " ", "Reminder", " "}));
     EXPECT_EQ(intervals, (QList<int>{150, 150, 400, 150}));
@@ -321,7 +379,7 @@ TEST_F(MessageBoxTest, ThePasswordBoxMasksAndClosesOnListedAltKeysOnly) {
             shown = box.Text1()->displayText();
             box.Text1()->clear();
         });
-        EXPECT_EQ(Input("", 20, "*", c.keyList), c.text);
+        EXPECT_EQ(Input("", 20, true, c.keyList), c.text);
         EXPECT_EQ(mv::App().IBLastKey, c.lastKey);
         EXPECT_EQ(mv::App().IBAltKey, c.altKey);
         EXPECT_EQ(shown, QString(2, QChar(0x2022)));
@@ -330,10 +388,10 @@ TEST_F(MessageBoxTest, ThePasswordBoxMasksAndClosesOnListedAltKeysOnly) {
 
 TEST_F(MessageBoxTest, AnAltKeyOfAnEarlierBoxDoesNotAnswerTheNextOne) {
     ModalAnswers::Queue({"Alt+D"});
-    Input("", 20, "*", "68");
+    Input("", 20, true, "68");
     ASSERT_EQ(mv::App().IBAltKey, "ALT+D");
     ModalAnswers::Queue({Typed("secret"), "Enter"});
-    EXPECT_EQ(Input("", 20, "*", "68"), "secret");
+    EXPECT_EQ(Input("", 20, true, "68"), "secret");
     EXPECT_EQ(mv::App().IBAltKey, "");
     // The typed password does not stay in the hidden form.
     EXPECT_EQ(mv::TheMBIBForm().Text1()->text(), "");
@@ -350,8 +408,10 @@ TEST_F(MessageBoxTest, InputBoxLayoutFollowsItsSizesAndKeepsOtherProperties) {
         cancel = box.Button1(1)->geometry();
         masked = box.Text1()->echoMode() == QLineEdit::Password;
     });
-    mv::ShowInputBox("Goto Date", 100, 120, 100, 50, 150, "Enter Date", "Jan/15/2026", 20, mv::kBlack, mv::kSilver,
-                     mv::kBlack, mv::kWhite, "ARIAL", 10, "1", "", "");
+    mv::ShowInputBox({.Title = "Goto Date", .Left = 100, .Top = 120, .Width = 100, .Height = 50, .EntryWidth = 150,
+                      .Prompt = "Enter Date", .DefaultText = "Jan/15/2026", .MaxLength = 20, .ForeColor = mv::kBlack,
+                      .BackColor = mv::kSilver, .EntryForeColor = mv::kBlack, .EntryBackColor = mv::kWhite,
+                      .FontName = "ARIAL"});
     mv::MBIBFormModal probe;
     const int a = mv::MeasureTextHeight(probe, " ", "ARIAL", 10, "1");
     // Width and height below the minimum become 150 and 100.
@@ -381,8 +441,8 @@ TEST_F(MessageBoxTest, ScreenshotsOfEveryStyleAndBothInputBoxes) {
     ModalAnswers::Queue({"Enter"}, shoot("messagebox_style2_save"));
     mv::AskSaveQuestion("Do You Really Want To Save This Event ?", mv::kProgramTitle, 0, 240);
     ModalAnswers::Queue({"Enter"}, shoot("messagebox_style3_warning"));
-    mv::ShowMessageBox("Tolvenmark Murvane", 0, 0, 0, "Could Not Open The Database. Retry ?", 3, 0, mv::kWhite,
-                       mv::kDeleteRed, "ARIAL", 10, "2", "1", 0, 0);
+    mv::ShowMessageBox({.Message = "Could Not Open The Database. Retry ?", .Buttons = mv::BoxButtons::RetryCancel,
+                        .ForeColor = mv::kWhite, .BackColor = mv::kDeleteRed});
     ModalAnswers::Queue({"Enter"}, shoot("messagebox_long_three_lines"));
     mv::ShowNotice(Digits(40) + " This is a long notice that the box breaks into pieces of seventy-five "
                                 "characters, up to three lines of them, and no more than that.");
@@ -392,8 +452,10 @@ TEST_F(MessageBoxTest, ScreenshotsOfEveryStyleAndBothInputBoxes) {
         QTest::keyClicks(box.Text1(), "secret");
         mvtest::SaveScreenshot(&box, "inputbox_masked");
     });
-    mv::ShowInputBox("Password", 200, 150, 150, 100, 200, "Enter Password", "", 20, mv::kBlack, mv::kSilver,
-                     mv::kBlack, mv::kWhite, "ARIAL", 10, "1", "*", "68");
+    mv::ShowInputBox({.Title = "Password", .Left = 200, .Top = 150, .Width = 150, .Height = 100, .EntryWidth = 200,
+                      .Prompt = "Enter Password", .MaxLength = 20, .ForeColor = mv::kBlack, .BackColor = mv::kSilver,
+                      .EntryForeColor = mv::kBlack, .EntryBackColor = mv::kWhite, .FontName = "ARIAL", .Masked = true,
+                      .AltKeyCodes = "68"});
     EXPECT_EQ(ModalAnswers::Boxes().size(), 8u);
     EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
 }

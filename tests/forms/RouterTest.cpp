@@ -48,7 +48,8 @@ protected:
         return out;
     }
     mv::MTextBox* textBox(int index = 1) {
-        mv::CreateControl(form, index, mv::KindText1, 10, 10, 100, 20, "", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::Text1, .Index = index, .Left = 10, .Top = 10, .Width = 100,
+                                 .Height = 20, .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
         auto* box = form.Text1[index];
         box->setFocus();
         QApplication::processEvents();
@@ -133,7 +134,8 @@ TEST_F(RouterTest, TextBoxChangeFocusAndRightClick) {
 }
 
 TEST_F(RouterTest, Label1ReleaseIsRoutedOnlyAfterAPressOnALabel1) {
-    mv::CreateControl(form, 1, mv::KindLabel1, 10, 50, 100, 20, "Day", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 1, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "Day", .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
     auto* label = form.Label1[1];
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(events.empty()) << "no preceding mouse-down";
@@ -148,7 +150,8 @@ TEST_F(RouterTest, Label1ReleaseIsRoutedOnlyAfterAPressOnALabel1) {
 }
 
 TEST_F(RouterTest, ReleaseOnTheRightEdgeCountsAsInside) {
-    mv::CreateControl(form, 1, mv::KindLabel1, 10, 50, 100, 20, "Day", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 1, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "Day", .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
     auto* label = form.Label1[1];
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width(), label->height()));
@@ -156,7 +159,8 @@ TEST_F(RouterTest, ReleaseOnTheRightEdgeCountsAsInside) {
 }
 
 TEST_F(RouterTest, Label2RoutesOnlyTheLeftButton) {
-    mv::CreateControl(form, 1, mv::KindLabel2, 10, 50, 100, 20, "x", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label2, .Index = 1, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "x", .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
     auto* label = form.Label2[1];
     QTest::mouseClick(label, Qt::RightButton);
     QTest::mouseMove(label, QPoint(3, 3));
@@ -166,8 +170,9 @@ TEST_F(RouterTest, Label2RoutesOnlyTheLeftButton) {
 }
 
 TEST_F(RouterTest, RightClickOnPictureButtonRoutesButtonTwo) {
-    mv::CreateControl(form, 1, mv::KindMVButPicture1, 10, 50, 60, 20, "OK", 0, mv::kSilver, "ARIAL", 8, 2, "1", 0,
-                      0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = 1, .Left = 10, .Top = 50, .Width = 60,
+                             .Height = 20, .Text = "OK", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                             .Alignment = 2, .FontStyle = "1"});
     auto* button = form.MVButPicture1[1];
     QTest::mouseClick(button, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
     ASSERT_EQ(codes(), (std::vector<int>{mv::ev::MVButPicture1MouseDown, mv::ev::MVButPicture1MouseUp,
@@ -187,8 +192,10 @@ TEST_F(RouterTest, RightClickOnPictureButtonRoutesButtonTwo) {
 }
 
 TEST_F(RouterTest, CheckBoxAndOptionReleaseInsideAndOutside) {
-    mv::CreateControl(form, 1, mv::KindCheck1, 10, 50, 100, 20, "Done", 0, mv::kSilver, "", 0, 0, "", 0, 0);
-    mv::CreateControl(form, 1, mv::KindOption1, 10, 80, 100, 20, "Yes", 0, mv::kSilver, "", 0, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Check1, .Index = 1, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "Done", .BackColor = mv::kSilver});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Option1, .Index = 1, .Left = 10, .Top = 80, .Width = 100,
+                             .Height = 20, .Text = "Yes", .BackColor = mv::kSilver});
     QTest::mouseClick(form.Check1[1], Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mousePress(form.Check1[1], Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(form.Check1[1], Qt::LeftButton, {}, QPoint(400, 5));
@@ -250,8 +257,8 @@ TEST_F(RouterTest, TimerTicksGoToTheirHandlersDirectly) {
     mv::RegisterDialog(1, [&](TForm&, FormEvent& e) { ticks.emplace_back(1, e.Index); });
     mv::RegisterDialog(16, [&](TForm&, FormEvent& e) { ticks.emplace_back(16, e.Index); });
     TForm timers(TForm::Kind::Timers);
-    mv::CreateControl(timers, 1, mv::KindTimer2, 0, 0, 0, 0, "", 0, 0, "", 0, 0, "", 0, 0);
-    mv::CreateControl(timers, 3, mv::KindTimer1, 0, 0, 0, 0, "", 0, 0, "", 0, 0, "", 0, 0);
+    mv::CreateControl(timers, {.Kind = mv::ControlKind::Timer2, .Index = 1});
+    mv::CreateControl(timers, {.Kind = mv::ControlKind::Timer1, .Index = 3});
     QApplication::processEvents();
     ASSERT_TRUE(timers.Timer2[1]);
     EXPECT_FALSE(timers.Timer2[1]->isActive()) << "created disabled";
@@ -268,7 +275,8 @@ TEST_F(RouterTest, TimerTicksGoToTheirHandlersDirectly) {
 }
 
 TEST_F(RouterTest, UnloadDropsElementsButKeepsTemplates) {
-    mv::CreateControl(form, 3, mv::KindLabel1, 10, 50, 100, 20, "x", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 3, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "x", .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
     ASSERT_TRUE(form.Label1.Exists(3));
     form.Unload();
     EXPECT_FALSE(form.Label1.Exists(3));
@@ -285,10 +293,15 @@ namespace {
 // The second press of a double click is no second press: a label, a picture
 // button and a skinned button act once.
 TEST_F(RouterTest, DoubleClickActsOnce) {
-    mv::CreateControl(form, 1, mv::KindLabel1, 10, 50, 100, 20, "Day", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
-    mv::CreateControl(form, 1, mv::KindMVButPicture1, 10, 80, 60, 20, "OK", 0, mv::kSilver, "ARIAL", 8, 2, "1", 0, 0);
-    mv::CreateControl(form, 1, mv::KindImage3, 10, 110, 16, 16, "", 0, 0, "", 0, 0, "", 0, 0);
-    mv::CreateButton(form, 1, mv::KindButton, 10, 140, 60, 20, "Go", 0, mv::kSilver, "ARIAL", 8, 2, "", 0, 0, 0, 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 1, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "Day", .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = 1, .Left = 10, .Top = 80, .Width = 60,
+                             .Height = 20, .Text = "OK", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
+                             .Alignment = 2, .FontStyle = "1"});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Image3, .Index = 1, .Left = 10, .Top = 110, .Width = 16,
+                             .Height = 16});
+    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 1, .Left = 10, .Top = 140, .Width = 60, .Height = 20,
+                            .Text = "Go", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2});
     struct Case { const char* name; QWidget* control; std::vector<int> codes; };
     const Case cases[] = {
         {"Label1", form.Label1[1], {mv::ev::Label1MouseDown, mv::ev::Label1Click}},

@@ -52,7 +52,8 @@ TEST_F(RunControlProcTest, FontSizesScaleByScreenWidthAndFontResolution) {
         SCOPED_TRACE(c.name);
         screen(c.w, c.h, c.dpi);
         EXPECT_NEAR(mv::ControlFontSize(c.size), c.expected, 1e-9);
-        mv::CreateControl(form, 1, mv::KindLabel1, 0, 0, 50, 10, "x", 0, 0, "ARIAL", c.size, 0, "", 0, 0);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 1, .Width = 50, .Height = 10, .Text = "x",
+                                 .FontName = "ARIAL", .FontSize = c.size});
         EXPECT_NEAR(form.Label1[1]->font().pointSizeF(), c.expected, 0.01);
     }
 }
@@ -64,8 +65,10 @@ TEST_F(RunControlProcTest, StyleDigitsAndGeometryOfLabels) {
                           {"011", false, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        mv::CreateControl(form, 2, mv::KindLabel1, 10, 20, 100, 15, "Text & more", mv::Rgb(1, 2, 3),
-                          mv::Rgb(4, 5, 6), "ARIAL", 8, 2, c.style, 0, 1);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 2, .Left = 10, .Top = 20, .Width = 100,
+                                 .Height = 15, .Text = "Text & more", .ForeColor = mv::Rgb(1, 2, 3),
+                                 .BackColor = mv::Rgb(4, 5, 6), .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
+                                 .FontStyle = c.style, .Bordered = true});
         auto* l = form.Label1[2];
         EXPECT_EQ(l->font().bold(), c.bold);
         EXPECT_EQ(l->font().underline(), c.underline);
@@ -84,14 +87,17 @@ TEST_F(RunControlProcTest, ShapesAndLinesTakeBorderWidthOneToThree) {
     screen(640, 480);
     struct Case { int size; int width; };
     for (const Case& c : {Case{10, 1}, Case{2, 2}, Case{3, 3}, Case{0, 1}}) {
-        mv::CreateControl(form, 1, mv::KindShape1, 5, 5, 50, 50, "", 0, mv::Rgb(9, 9, 9), "ARIAL", c.size, 0, "", 0, 0);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::Shape1, .Index = 1, .Left = 5, .Top = 5, .Width = 50,
+                                 .Height = 50, .BackColor = mv::Rgb(9, 9, 9), .FontName = "ARIAL", .FontSize = c.size});
         EXPECT_EQ(form.Shape1[1]->BorderWidth(), c.width);
         EXPECT_EQ(form.Shape1[1]->BorderColor(), mv::Rgb(9, 9, 9));
-        mv::CreateControl(form, 1, mv::KindLine4, 5, 6, 50, 6, "", 0, mv::Rgb(90, 90, 90), "", c.size, 0, "", 0, 0);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::Line4, .Index = 1, .Left = 5, .Top = 6, .Width = 50,
+                                 .Height = 6, .BackColor = mv::Rgb(90, 90, 90), .FontSize = c.size});
         EXPECT_EQ(form.Line4[1]->LineWidth(), c.width);
     }
     screen(1024, 768);
-    mv::CreateControl(form, 2, mv::KindLine1, 10, 20, 110, 20, "", 0, 0, "", 1, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Line1, .Index = 2, .Left = 10, .Top = 20, .Width = 110,
+                             .Height = 20});
     const auto* line = form.Line1[2];
     EXPECT_EQ(std::make_tuple(line->X1(), line->Y1(), line->X2(), line->Y2()), std::make_tuple(16, 32, 176, 32));
 }
@@ -99,7 +105,8 @@ TEST_F(RunControlProcTest, ShapesAndLinesTakeBorderWidthOneToThree) {
 TEST_F(RunControlProcTest, ImagesKeepTheirPixelSizeWhilePositionScales) {
     for (auto [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
         screen(w, h);
-        mv::CreateControl(form, 1, mv::KindImage1, 100, 100, 16, 16, "", 0, 0, "", 0, 0, "", 0, 0);
+        mv::CreateControl(form, {.Kind = mv::ControlKind::Image1, .Index = 1, .Left = 100, .Top = 100, .Width = 16,
+                                 .Height = 16});
         const auto& m = mv::App().Screen;
         EXPECT_EQ(form.Image1[1]->geometry(),
                   QRect(qRound(100 * m.ScaleX), qRound(100 * m.ScaleY), 16, 16));
@@ -108,29 +115,35 @@ TEST_F(RunControlProcTest, ImagesKeepTheirPixelSizeWhilePositionScales) {
 
 TEST_F(RunControlProcTest, PushButtonNumberAbove100IsAnIconNotACaption) {
     screen(640, 480);
-    mv::CreateControl(form, 1, mv::KindButton2, 0, 0, 30, 20, "103", 0, mv::kSilver, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Button2, .Index = 1, .Width = 30, .Height = 20, .Text = "103",
+                             .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8});
     EXPECT_TRUE(form.Button2[1]->text().isEmpty());
-    mv::CreateControl(form, 2, mv::KindButton2, 0, 0, 30, 20, "100", 0, mv::kSilver, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Button2, .Index = 2, .Width = 30, .Height = 20, .Text = "100",
+                             .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8});
     EXPECT_EQ(form.Button2[2]->text(), "100");
-    mv::CreateControl(form, 3, mv::KindButton2, 0, 0, 30, 20, "Go", 0, mv::kSilver, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Button2, .Index = 3, .Width = 30, .Height = 20, .Text = "Go",
+                             .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8});
     EXPECT_EQ(form.Button2[3]->text(), "Go");
 }
 
 TEST_F(RunControlProcTest, TextBoxMaxLengthOnlyAboveZero) {
     screen(640, 480);
-    mv::CreateControl(form, 1, mv::KindText1, 0, 0, 30, 20, "abc", 0, mv::kWhite, "ARIAL", 8, 0, "", 5, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Text1, .Index = 1, .Width = 30, .Height = 20, .Text = "abc",
+                             .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8, .MaxLength = 5});
     EXPECT_EQ(form.Text1[1]->maxLength(), 5);
     EXPECT_EQ(form.Text1[1]->text(), "abc");
-    mv::CreateControl(form, 2, mv::KindText1, 0, 0, 30, 20, "abc", 0, mv::kWhite, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Text1, .Index = 2, .Width = 30, .Height = 20, .Text = "abc",
+                             .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
     EXPECT_EQ(form.Text1[2]->maxLength(), 32767);
 }
 
 TEST_F(RunControlProcTest, OtherKindsAndMissingArraysCreateNothing) {
     screen(640, 480);
     TForm timers(TForm::Kind::Timers);
-    for (int kind : {0, 14, 15, 16, 22, 24, 31, 200}) mv::CreateControl(form, 1, kind, 0, 0, 9, 9, "", 0, 0, "", 0, 0, "", 0, 0);
-    mv::CreateControl(form, 1, mv::KindTimer1, 0, 0, 0, 0, "", 0, 0, "", 0, 0, "", 0, 0);
-    mv::CreateControl(timers, 1, mv::KindLabel1, 0, 0, 9, 9, "", 0, 0, "", 0, 0, "", 0, 0);
+    for (int kind : {0, 14, 15, 16, 22, 24, 31, 200})
+        mv::CreateControl(form, {.Kind = static_cast<mv::ControlKind>(kind), .Index = 1, .Width = 9, .Height = 9});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Timer1, .Index = 1});
+    mv::CreateControl(timers, {.Kind = mv::ControlKind::Label1, .Index = 1, .Width = 9, .Height = 9});
     const QList<QWidget*> children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         const auto* label = qobject_cast<mv::MLabel*>(child);
@@ -141,11 +154,44 @@ TEST_F(RunControlProcTest, OtherKindsAndMissingArraysCreateNothing) {
     EXPECT_EQ(timers.Label1.UBound(), -1);
 }
 
+// A spec names only what a dialog sets; what it leaves out is neutral.
+TEST_F(RunControlProcTest, FieldsLeftOutOfASpecAreNeutral) {
+    screen(640, 480);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 1, .Width = 50, .Height = 10, .Text = "x"});
+    const auto* label = form.Label1[1];
+    ASSERT_TRUE(label);
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 6.0) << "size 0 is shown at 6 points";
+    EXPECT_FALSE(label->font().bold() || label->font().underline() || label->font().italic());
+    EXPECT_EQ(label->ForeColor(), mv::kBlack);
+    EXPECT_EQ(label->BackColor(), mv::kBlack);
+    EXPECT_EQ(label->Alignment(), 0);
+    EXPECT_EQ(label->BorderStyle(), 0);
+    EXPECT_EQ(label->geometry(), QRect(0, 0, 50, 10));
+
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Text1, .Index = 1, .Width = 50, .Height = 10});
+    EXPECT_EQ(form.Text1[1]->maxLength(), 32767) << "no length limit";
+    EXPECT_FALSE(form.Text1[1]->hasFrame());
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Line2, .Index = 1, .Width = 50});
+    EXPECT_EQ(form.Line2[1]->LineWidth(), 1);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Image2, .Index = 1, .Width = 16, .Height = 16});
+    EXPECT_EQ(form.Image2[1]->BorderStyle(), 0);
+
+    // Without an index or a kind nothing is created.
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label2, .Width = 50, .Height = 10});
+    EXPECT_EQ(form.Label2.Indexes(), std::vector<int>{0});
+    const auto before = form.findChildren<QWidget*>().size();
+    mv::CreateControl(form, {.Index = 2, .Width = 50, .Height = 10});
+    EXPECT_EQ(form.findChildren<QWidget*>().size(), before);
+}
+
 TEST_F(RunControlProcTest, GroupInFrameMovesControlsIntoTheFrame) {
     screen(640, 480);
-    mv::CreateControl(form, 1, mv::KindOption1, 50, 100, 40, 15, "A", 0, 0, "", 0, 0, "", 0, 0);
-    mv::CreateControl(form, 2, mv::KindOption1, 120, 100, 40, 15, "B", 0, 0, "", 0, 0, "", 0, 0);
-    mv::CreateControl(form, 3, mv::KindOption1, 200, 100, 40, 15, "C", 0, 0, "", 0, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Option1, .Index = 1, .Left = 50, .Top = 100, .Width = 40,
+                             .Height = 15, .Text = "A"});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Option1, .Index = 2, .Left = 120, .Top = 100, .Width = 40,
+                             .Height = 15, .Text = "B"});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Option1, .Index = 3, .Left = 200, .Top = 100, .Width = 40,
+                             .Height = 15, .Text = "C"});
     mv::GroupInFrame(form, 1, 40, 95, 200, 30, 2, form.Option1[1], form.Option1[2], form.Option1[3]);
     auto* frame = form.Frame1[1];
     ASSERT_TRUE(frame);

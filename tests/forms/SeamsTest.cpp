@@ -31,8 +31,7 @@ protected:
 
 TEST_F(SeamsTest, ABoxWithNothingQueuedClosesAtOnceAsNotConfirmedAndIsRecorded) {
     EXPECT_FALSE(mv::AskDeleteQuestion("Do You Really Want To Delete This Note ?"));
-    EXPECT_EQ(mv::ShowInputBox("Find", 0, 0, 150, 100, 200, "Enter Text To Find", "abc", 50, 0, 0, 0, 0, "ARIAL",
-                               10, "1", "", ""),
+    EXPECT_EQ(mv::ShowInputBox({.Title = "Find", .Prompt = "Enter Text To Find", .DefaultText = "abc", .MaxLength = 50}),
               "");
     EXPECT_EQ(mv::App().IBLastKey, 27);
     EXPECT_EQ(mv::App().ModalDialogOpen, 0);
@@ -68,7 +67,7 @@ TEST_F(SeamsTest, AnotherBoxWhileOneIsOpenGetsTheNeutralAnswer) {
     QString innerText = "x";
     ModalAnswers::Queue({"Y"}, [&](mv::MBIBFormModal&) {
         inner = mv::AskSaveQuestion("Inner ?");
-        innerText = mv::ShowInputBox("T", 0, 0, 150, 100, 100, "P", "d", 5, 0, 0, 0, 0, "ARIAL", 10, "", "", "");
+        innerText = mv::ShowInputBox({.Title = "T", .Prompt = "P", .DefaultText = "d", .MaxLength = 5});
     });
     EXPECT_TRUE(mv::AskSaveQuestion("Outer ?"));
     EXPECT_FALSE(inner);

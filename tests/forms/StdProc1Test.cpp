@@ -80,14 +80,15 @@ TEST_F(StdProc1Test, DisableOtherFormsKeepsTheFormsOfTheSameDialog) {
 
 TEST_F(StdProc1Test, ElementExistsOnlyForLoadedElements) {
     TForm form;
-    mv::CreateControl(form, 2, mv::KindLabel1, 1, 1, 10, 10, "x", 0, 0, "ARIAL", 8, 0, "", 0, 0);
-    mv::CreateControl(form, 1, mv::KindLine1, 1, 1, 10, 1, "", 0, 0, "", 1, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 2, .Left = 1, .Top = 1, .Width = 10, .Height = 10,
+                             .Text = "x", .FontName = "ARIAL", .FontSize = 8});
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Line1, .Index = 1, .Left = 1, .Top = 1, .Width = 10, .Height = 1});
     EXPECT_TRUE(mv::ElementExists(form.Label1[2]));
     EXPECT_FALSE(mv::ElementExists(form.Label1[3]));
     EXPECT_TRUE(mv::LineExists(form.Line1[1]));
     EXPECT_FALSE(mv::LineExists(form.Line1[2]));
     TForm timers(TForm::Kind::Timers);
-    mv::CreateControl(timers, 1, mv::KindTimer1, 0, 0, 0, 0, "", 0, 0, "", 0, 0, "", 0, 0);
+    mv::CreateControl(timers, {.Kind = mv::ControlKind::Timer1, .Index = 1});
     EXPECT_TRUE(mv::TimerExists(timers.Timer1[1]));
     EXPECT_FALSE(mv::TimerExists(timers.Timer1[2]));
 }
@@ -131,7 +132,8 @@ TEST_F(StdProc1Test, FillRectPaintsTheScaledRectangleOnFormsAndPictureBoxes) {
     EXPECT_EQ(at(form.Canvas(), 23, 23), qRgb(10, 200, 30) & 0xFFFFFF);
     EXPECT_EQ(qAlpha(form.Canvas().pixel(24, 24)), 0) << "outside the rectangle nothing is painted";
 
-    mv::CreateControl(form, 1, mv::KindPicture1, 0, 0, 20, 20, "", 0, mv::kWhite, "", 0, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Picture1, .Index = 1, .Width = 20, .Height = 20,
+                             .BackColor = mv::kWhite});
     mv::FillRect(*form.Picture1[1], 0, 0, 10, 10, Rgb(1, 2, 3));
     EXPECT_EQ(at(form.Picture1[1]->Canvas(), 0, 0), qRgb(1, 2, 3) & 0xFFFFFF);
     EXPECT_EQ(at(form.Picture1[1]->Canvas(), 16, 16), rgb(mv::kWhite));
@@ -180,7 +182,8 @@ TEST_F(StdProc1Test, PaintBandBackgroundTilesTenRowsOfTheStrip) {
 
 TEST_F(StdProc1Test, ReadPixelsGivesBlueGreenRedRowsTopFirst) {
     TForm form;
-    mv::CreateControl(form, 1, mv::KindPicture1, 0, 0, 10, 10, "", 0, Rgb(10, 20, 30), "", 0, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Picture1, .Index = 1, .Width = 10, .Height = 10,
+                             .BackColor = Rgb(10, 20, 30)});
     auto* box = form.Picture1[1];
     box->Canvas().setPixel(3, 1, qRgb(200, 100, 50));
     const auto pixels = mv::ReadPixels(*box, 20, 2);
@@ -223,7 +226,8 @@ TEST_F(StdProc1Test, WaitMillisecondsWaitsInStepsOfElevenMilliseconds) {
 
 TEST_F(StdProc1Test, FitCaptionShortensWithDotsAndMovesTheCaptionToTheTooltip) {
     TForm form;
-    mv::CreateControl(form, 1, mv::KindLabel1, 0, 0, 50, 10, "", 0, 0, "ARIAL", 8, 0, "", 0, 0);
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 1, .Width = 50, .Height = 10, .FontName = "ARIAL",
+                             .FontSize = 8});
     auto* label = form.Label1[1];  // 80 pixels wide
     auto width = [&](const QString& t) { return mv::MeasureTextWidth(form, t, "ARIAL", 10, ""); };
 

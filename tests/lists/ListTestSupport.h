@@ -39,7 +39,7 @@ protected:
 // The common settings the owners of this program pass: rows in the fore
 // colour on the base colour, titles on the lighter shade, bold fonts
 // ("MS SANS SERIF" 8 rows, "ARIAL" 8 titles).
-inline mv::MenuCommonData ListCommon(const QString& mode, int fields, qint32 tRec, const mv::ListColours& c,
+inline mv::MenuCommonData ListCommon(mv::ListMode mode, int fields, qint32 tRec, const mv::ListColours& c,
                                      mv::Colour promptBack, int rowGap) {
     mv::MenuCommonData d;
     d.rfMenuOrPopu = mode;

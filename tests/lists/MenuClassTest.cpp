@@ -24,12 +24,14 @@ mv::ListColours Colours() {
 }
 
 mv::MenuCommonData Common(qint32 highestRow, int fields = 1) {
-    return mvtest::ListCommon("MENU", fields, highestRow, Colours(), mv::Rgb(129, 220, 212), 4);
+    return mvtest::ListCommon(mv::ListMode::InMemory, fields, highestRow, Colours(), mv::Rgb(129, 220, 212), 4);
 }
 
-void Field(mv::MenuClass& m, int f, int width, const QString& title, int align = 0, const QString& type = "STRING") {
+void Field(mv::MenuClass& m, int f, int width, const QString& title, int align = 0,
+           mv::FieldType type = mv::FieldType::Text) {
     const mv::ListColours c = Colours();
-    m.SetMenuFldData(f, width, title, align, type, "NAME", 0, 0, "MS SANS SERIF", 8, c.Fore, c.Base, "1");
+    m.SetMenuFldData(f, {.Width = width, .Title = title, .TextAlign = align, .DataType = type, .FieldName = "NAME",
+                         .RowForeColor = c.Fore, .RowBackColor = c.Base});
 }
 
 mv::GetMenuArgs Args(const TestOwner& o, int width, int height) {
@@ -140,16 +142,39 @@ TEST_F(MenuClassTest, LastPromptIsTheTrimmedCellOfTheReturnField) {
     TestOwner t(18);
     t.menu.SetMenuCommonData(Common(1, 2));
     Field(t.menu, 0, 70, "Name");
-    Field(t.menu, 1, 70, "Size", 1, "DOUBLE");
+    Field(t.menu, 1, 70, "Size", 1, mv::FieldType::Amount);
     t.menu.SetMenuFldRowData({"  Blue Sky ", "0", "Red", "abc"});
     mv::GetMenuArgs a = Args(t, 200, 200);
     a.rfReturnStrOfFldName = "0";
     t.menu.GetMenu(a);
     EXPECT_EQ(t.menu.GetMenuLastPrompt(), "Blue Sky");
-    EXPECT_EQ(t.Cell(0, 1).trimmed(), "");  // "DOUBLE" 0 and non-numeric texts are empty cells
+    EXPECT_EQ(t.Cell(0, 1).trimmed(), "");  // amounts of 0 and non-numeric texts are empty cells
     EXPECT_EQ(t.Cell(1, 1).trimmed(), "");
     t.Key(Qt::Key_Down);
     EXPECT_EQ(t.menu.GetMenuLastPrompt(), "Red");
+}
+
+// The in-memory list helper stands for the engine's steps: the field count
+// comes from the specs, the rows from the cells.
+TEST_F(MenuClassTest, InMemoryListHelperCountsRowsFromCellsAndFields) {
+    TestOwner o(18);
+    mv::SetUpInMemoryList(o.menu, mv::ListLook(Colours(), 4),
+                          {{.Width = 70, .Title = "Name"}, {.Width = 70, .Title = "Size", .TextAlign = 1,
+                                                            .DataType = mv::FieldType::Amount}},
+                          {"Red", "1200", "Blue", "0", "Green", "7.5"});
+    o.menu.GetMenu(Args(o, 200, 200));
+    EXPECT_EQ(o.menu.Mode(), mv::ListMode::InMemory);
+    EXPECT_EQ(o.menu.FieldCount(), 2);
+    EXPECT_EQ(o.menu.RecordCount(), 3);
+    EXPECT_EQ(o.Cell(2, 0), " Green");
+    EXPECT_EQ(o.Cell(0, 1), "1,200.00 ");
+    EXPECT_EQ(o.menu.Field(1).Title, "Size");
+
+    // One field: the rows as given, an empty list has none.
+    TestOwner e(19);
+    mv::SetUpInMemoryList(e.menu, mv::ListLook(Colours(), 2), {{.Width = 70, .Title = "Empty"}}, {});
+    e.menu.GetMenu(Args(e, 110, 200));
+    EXPECT_EQ(e.menu.RecordCount(), 0);
 }
 
 // ---- layout ----------------------------------------------------------------
@@ -442,7 +467,7 @@ TEST_F(MenuClassTest, ColumnsWiderThanTheListScroll) {
     o.menu.SetMenuCommonData(Common(29, 3));
     Field(o.menu, 0, 120, "Name");
     Field(o.menu, 1, 200, "Address");
-    Field(o.menu, 2, 150, "Amount", 1, "DOUBLE");
+    Field(o.menu, 2, 150, "Amount", 1, mv::FieldType::Amount);
     QStringList cells;
     for (int i = 0; i < 30; ++i) cells << QStringLiteral("Name %1").arg(i) << QStringLiteral("Street %1").arg(i)
                                        << QString::number(i * 100.5);

@@ -347,28 +347,28 @@ TEST(MenuSearch, WordCompletionGoesToTheEndOfTheCurrentWord) {
 TEST(MenuCells, MenuCellTexts) {
     struct Case {
         const char* name;
-        const char* type;
+        mv::FieldType type;
         QString stored;
         int align;
         QString text;
     };
     const Case cases[] = {
-        {"left-aligned text gets a blank in front", "STRING", "Exit", 0, " Exit"},
-        {"right-aligned text a blank behind", "STRING", "Exit", 1, "Exit "},
-        {"centred text as stored", "DATE", "Exit", 2, "Exit"},
-        {"an amount", "DOUBLE", "1234.5", 1, "1,234.50 "},
-        {"zero shows empty", "DOUBLE", "0", 2, ""},
-        {"non-numeric shows empty", "DOUBLE", "abc", 2, ""},
-        {"blank shows empty", "DOUBLE", "", 2, ""},
+        {"left-aligned text gets a blank in front", mv::FieldType::Text, "Exit", 0, " Exit"},
+        {"right-aligned text a blank behind", mv::FieldType::Text, "Exit", 1, "Exit "},
+        {"centred text as stored", mv::FieldType::Date, "Exit", 2, "Exit"},
+        {"an amount", mv::FieldType::Amount, "1234.5", 1, "1,234.50 "},
+        {"zero shows empty", mv::FieldType::Amount, "0", 2, ""},
+        {"non-numeric shows empty", mv::FieldType::Amount, "abc", 2, ""},
+        {"blank shows empty", mv::FieldType::Amount, "", 2, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(mv::MenuCellText(c.type, c.stored, c.align), c.text) << c.name;
 }
 
 TEST(MenuCells, RecordAndComputedCellTexts) {
-    EXPECT_EQ(mv::RecordCellText("STRING", QVariant("Smith")), " Smith");
-    EXPECT_EQ(mv::RecordCellText("DOUBLE", QVariant()), " ");
-    EXPECT_EQ(mv::RecordCellText("DOUBLE", QVariant(-12.5)), "-12.50 ");
-    EXPECT_EQ(mv::RecordCellText("DATE", QVariant("2026-03-15")), " 3/15/2026");
+    EXPECT_EQ(mv::RecordCellText(mv::FieldType::Text, QVariant("Smith")), " Smith");
+    EXPECT_EQ(mv::RecordCellText(mv::FieldType::Amount, QVariant()), " ");
+    EXPECT_EQ(mv::RecordCellText(mv::FieldType::Amount, QVariant(-12.5)), "-12.50 ");
+    EXPECT_EQ(mv::RecordCellText(mv::FieldType::Date, QVariant("2026-03-15")), " 3/15/2026");
     std::map<QString, QVariant> record{{"FLD2", "2026-01-20"}, {"FLD3", "Dentist"}, {"FLD4", 2},
                                        {"FLD6", 1}, {"FLD7", "21:05:00"}};
     const auto field = [&](const QString& n) { return record.count(n) ? record[n] : QVariant(); };

@@ -27,10 +27,13 @@ mv::ListColours ViewColours(mv::Colour base) {
     return c;
 }
 
-mv::MenuCommonData ViewCommon(const QString& mode, int fields, qint32 count, mv::Colour base) {
+mv::MenuCommonData ViewCommon(mv::ListMode mode, int fields, qint32 count, mv::Colour base) {
     const mv::ListColours c = ViewColours(base);
     return mvtest::ListCommon(mode, fields, count, c, c.Highlight, 2);
 }
+
+// The same look for SetUpRecordList, which sets mode, fields and count itself.
+mv::MenuCommonData ViewLook(mv::Colour base) { return ViewCommon(mv::ListMode::Records, 0, 0, base); }
 
 mv::GetMenuArgs ViewArgs(const TestOwner& o, mv::Colour base) {
     const mv::ListColours c = ViewColours(base);
@@ -116,11 +119,12 @@ protected:
         owner = std::make_unique<TestOwner>(10);
         rs = db->OpenRecordset("TBL3");
         mv::MenuClass& m = owner->menu;
-        m.SetMenuCommonData(ViewCommon("POPU", 2, mv::CountRecords(db.get(), "TBL3", ""), base));
-        m.SetMenuFldData(0, 200, "Name", 0, "STRING", "FLD2", 0, 0, "MS SANS SERIF", 8, c.Fore, c.Base, "1");
-        m.SetMenuFldData(1, 220, "Ph No / Address / Email etc", 0, "STRING", "FLD3", 0, 0, "MS SANS SERIF", 8,
-                         c.Fore, c.Base, "1");
-        m.SetPOPURecset(rs.get(), "FLD2");
+        mv::SetUpRecordList(m, mv::ListMode::Records, ViewLook(base),
+                            {{.Width = 200, .Title = "Name", .FieldName = "FLD2", .RowForeColor = c.Fore,
+                              .RowBackColor = c.Base},
+                             {.Width = 220, .Title = "Ph No / Address / Email etc", .FieldName = "FLD3",
+                              .RowForeColor = c.Fore, .RowBackColor = c.Base}},
+                            rs.get(), "FLD2", mv::CountRecords(db.get(), "TBL3", ""));
         mv::GetMenuArgs a = ViewArgs(*owner, base);
         mvtest::WithFindBox(a, 4, 384, 193, 15);
         a.rfUserGIForeColor = c.Fore;
@@ -137,17 +141,17 @@ protected:
         owner = std::make_unique<TestOwner>(10);
         rs = db->OpenRecordset("TBL1");
         mv::MenuClass& m = owner->menu;
-        mv::MenuCommonData d = ViewCommon("POPU", 3, mv::CountRecords(db.get(), "TBL1", ""), base);
+        mv::MenuCommonData d = ViewCommon(mv::ListMode::Records, 3, mv::CountRecords(db.get(), "TBL1", ""), base);
         d.rfFldFontName = "ARIAL";
         d.rfChangeMenuForEVENTMenuYN = 1;
         d.rfCurDateEvent = listDate;
         m.SetMenuCommonData(d);
-        m.SetMenuFldData(0, 130, "Done    Date       Time", 0, "FUNCTION", "GETDATEWITHTIME", 0, 0, "MS SANS SERIF",
-                         8, c.Fore, c.Base, "1");
-        m.SetMenuFldData(1, 400, "(Days) Event", 0, "FUNCTION", "GETEVENTWITHDAYS", 0, 0, "MS SANS SERIF", 8,
-                         c.Fore, c.Base, "1");
-        m.SetMenuFldData(2, 90, "Reminder", 0, "FUNCTION", "GETREMINDTYPE", 0, 0, "MS SANS SERIF", 8, c.Fore,
-                         c.Base, "1");
+        m.SetMenuFldData(0, {.Width = 130, .Title = "Done    Date       Time", .DataType = mv::FieldType::Computed,
+                             .FieldName = "GETDATEWITHTIME", .RowForeColor = c.Fore, .RowBackColor = c.Base});
+        m.SetMenuFldData(1, {.Width = 400, .Title = "(Days) Event", .DataType = mv::FieldType::Computed,
+                             .FieldName = "GETEVENTWITHDAYS", .RowForeColor = c.Fore, .RowBackColor = c.Base});
+        m.SetMenuFldData(2, {.Width = 90, .Title = "Reminder", .DataType = mv::FieldType::Computed,
+                             .FieldName = "GETREMINDTYPE", .RowForeColor = c.Fore, .RowBackColor = c.Base});
         m.SetPOPURecset(rs.get(), "FLD2");
         mv::GetMenuArgs a = ViewArgs(*owner, base);
         a.rfPromptIconDataType = "CHECKBOX";
@@ -315,11 +319,14 @@ TEST_F(MenuRecordsTest, LedgersOfAGroupWithCachedBalances) {
     rs = db->OpenRecordset("TBL4");
     mv::PositionOnKey(rs.get(), "FLD4", 1);
     mv::MenuClass& m = owner->menu;
-    m.SetMenuCommonData(ViewCommon("POPU1", 2, mv::CountRecords(db.get(), "TBL4", " WHERE FLD4=1"), base));
-    m.SetMenuFldData(0, 300, "Name", 0, "STRING", "FLD2", 0, 0, "ARIAL", 10, c.Fore, c.Base, "1");
-    m.SetMenuFldData(1, 120, "Balance", 1, "FUNCTION", "EXPLEDGDateWISE", 0, 0, "ARIAL", 10, c.Fore, c.Base, "1");
-    m.SetPOPURecset(rs.get(), "");
-    m.SetPOPU1FirstLastBookMark();
+    // A run of the ledgers of group 1, from where the recordset stands.
+    mv::SetUpRecordList(m, mv::ListMode::RecordRun, ViewLook(base),
+                        {{.Width = 300, .Title = "Name", .FieldName = "FLD2", .RowFontName = "ARIAL",
+                          .RowFontSize = 10, .RowForeColor = c.Fore, .RowBackColor = c.Base},
+                         {.Width = 120, .Title = "Balance", .TextAlign = 1, .DataType = mv::FieldType::Computed,
+                          .FieldName = "EXPLEDGDateWISE", .RowFontName = "ARIAL", .RowFontSize = 10,
+                          .RowForeColor = c.Fore, .RowBackColor = c.Base}},
+                        rs.get(), "", mv::CountRecords(db.get(), "TBL4", " WHERE FLD4=1"));
     m.SetExpLedgDateWiseInfo(db.get(), QDate(2005, 12, 1), QDate(2005, 12, 31));
     m.GetMenu(ViewArgs(*owner, base));
     ASSERT_EQ(m.RecordCount(), 3);
@@ -357,8 +364,8 @@ TEST_F(MenuRecordsTest, DefaultSearchAndDateListsDoNotSearchByLetters) {
     rs = db->OpenRecordset("TBL3");
     mv::MenuClass& m = owner->menu;
     const mv::Colour base = mv::Rgb(225, 210, 142);
-    m.SetMenuCommonData(ViewCommon("POPU", 1, 40, base));
-    m.SetMenuFldData(0, 200, "Name", 0, "STRING", "FLD2", 0, 0, "MS SANS SERIF", 8, 0, base, "1");
+    m.SetMenuCommonData(ViewCommon(mv::ListMode::Records, 1, 40, base));
+    m.SetMenuFldData(0, {.Width = 200, .Title = "Name", .FieldName = "FLD2", .RowBackColor = base});
     m.SetPOPURecset(rs.get(), "FLD2");
     mv::GetMenuArgs a = ViewArgs(*owner, base);
     a.rfDefSearchStr = "mona";
@@ -377,8 +384,9 @@ TEST_F(MenuRecordsTest, DefaultSearchAndDateListsDoNotSearchByLetters) {
     table->SetField("FLD4", QDate(2026, 1, 2));
     table->Update();
     auto vrs = db->OpenRecordset("TBL5");
-    vouchers.menu.SetMenuCommonData(ViewCommon("POPU", 1, 1, base));
-    vouchers.menu.SetMenuFldData(0, 100, "Date", 0, "DATE", "FLD4", 0, 0, "ARIAL", 10, 0, base, "1");
+    vouchers.menu.SetMenuCommonData(ViewCommon(mv::ListMode::Records, 1, 1, base));
+    vouchers.menu.SetMenuFldData(0, {.Width = 100, .Title = "Date", .DataType = mv::FieldType::Date, .FieldName = "FLD4",
+                                     .RowFontName = "ARIAL", .RowFontSize = 10, .RowBackColor = base});
     vouchers.menu.SetPOPURecset(vrs.get(), "");
     vouchers.menu.GetMenu(ViewArgs(vouchers, base));
     EXPECT_EQ(vouchers.Cell(0, 0), " 1/2/2026");
