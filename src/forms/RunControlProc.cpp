@@ -31,8 +31,7 @@ void SetFont(QWidget* w, const ControlSpec& s, const QString& fontStyle) {
     w->setFont(MakeFont(s.FontName, ControlFontSize(s.FontSize), fontStyle));
 }
 
-// ---- one builder a control class ----------------------------------------------
-// Each loads the element, keeps it hidden while it is set and shows it.
+// ---- one builder a control class, given the loaded element ----------------------
 
 // The common part of labels and text boxes: place, back colour, font, fore colour.
 template <class W>
@@ -243,8 +242,8 @@ void CreateControl(TForm& form, const ControlSpec& spec) {
     const QRect r = GridRect(spec.Left, spec.Top, spec.Width, spec.Height);
     std::visit(
         [&](auto member) {
-            using Array = std::remove_reference_t<decltype(form.*member)>;
-            if constexpr (!std::is_same_v<Array, ControlArray<QTimer>>) Build((form.*member).Load(spec.Index), spec, r);
+            if constexpr (!std::is_same_v<decltype(member), ArrayOf<QTimer>>)
+                Build((form.*member).Load(spec.Index), spec, r);
         },
         *array);
 }
@@ -254,10 +253,10 @@ void CreateFieldBox(TForm& form, const FieldBoxSpec& s) {
                          .Width = s.Width - 17, .Height = s.Height - 2, .Text = s.Text, .ForeColor = s.ForeColor,
                          .BackColor = s.BackColor, .FontName = s.FontName, .FontSize = s.FontSize,
                          .Alignment = s.Alignment, .FontStyle = s.FontStyle});
+    // The outline is 1 pixel wide unless the font size is 1 to 3.
     CreateControl(form, {.Kind = ControlKind::Shape1, .Index = s.Index, .Left = s.Left, .Top = s.Top,
-                         .Width = s.Width, .Height = s.Height, .ForeColor = s.BoxBorderColor,
-                         .BackColor = s.BoxBorderColor, .FontName = s.FontName, .FontSize = s.FontSize,
-                         .Alignment = s.Alignment, .FontStyle = s.FontStyle});
+                         .Width = s.Width, .Height = s.Height, .BackColor = s.BoxBorderColor,
+                         .FontSize = s.FontSize});
     CreateControl(form, {.Kind = ControlKind::Label1, .Index = s.Index + 1, .Left = s.Left, .Top = s.Top - 15,
                          .Width = s.Width, .Height = 15, .Text = s.Caption, .ForeColor = s.CaptionForeColor,
                          .BackColor = s.BackColor, .FontName = s.FontName, .FontSize = 8,

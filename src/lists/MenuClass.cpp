@@ -242,7 +242,7 @@ void MenuClass::PlaceTitle(int f, int x, int buttonWidth) {
         CreateControl(*moFrm, {.Kind = ControlKind::Line1, .Index = f + 1, .Left = double(x),
                                .Top = double(layout_.TitleHeight), .Width = double(x),
                                .Height = double(layout_.ListHeight - layout_.HorzBarHeight),
-                               .ForeColor = args_.rfMenuBorderColor, .BackColor = args_.rfMenuBorderColor});
+                               .BackColor = args_.rfMenuBorderColor});
 }
 
 // Lays the title buttons and column lines of the visible columns out after
@@ -351,7 +351,7 @@ void MenuClass::BuildBars() {
         for (int i = 1; i <= l.PageRows + 1; ++i)
             CreateControl(*moFrm, {.Kind = ControlKind::Line2, .Index = i, .Top = double(l.RowLineY(i)),
                                    .Width = double(l.ListWidth - l.VertBarWidth), .Height = double(l.RowLineY(i)),
-                                   .ForeColor = border, .BackColor = border});
+                                   .BackColor = border});
 
     // Up and down zones: transparent, with the counts of records off the page.
     const int zoneTops[] = {l.UpZoneTop(), l.DownZoneTop()};
@@ -374,7 +374,7 @@ void MenuClass::BuildBars() {
     };
     const auto line3 = [&](int index, double x1, double y1, double x2, double y2) {
         CreateControl(*moFrm, {.Kind = ControlKind::Line3, .Index = index, .Left = x1, .Top = y1, .Width = x2,
-                               .Height = y2, .ForeColor = border, .BackColor = border});
+                               .Height = y2, .BackColor = border});
     };
     const auto arrow = [&](int index, double left, double top) {
         CreateControl(*moFrm, {.Kind = ControlKind::Image3, .Index = index, .Left = left, .Top = top, .Width = 16,
@@ -400,7 +400,7 @@ void MenuClass::BuildBars() {
     }
     if (args_.rfWantBorderYN == 1) {
         CreateControl(*moFrm, {.Kind = ControlKind::Shape1, .Index = 1, .Width = double(l.ListWidth),
-                               .Height = double(l.ListHeight), .ForeColor = border, .BackColor = border});
+                               .Height = double(l.ListHeight), .BackColor = border});
         if (auto* shape = moFrm->Shape1[1]) shape->raise();
     }
 }
