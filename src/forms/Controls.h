@@ -170,7 +170,7 @@ protected:
 class MLabel : public PointerControl<QWidget> {
     Q_OBJECT
 public:
-    MLabel(const ControlSlot& slot, QWidget* parent) : PointerControl(slot, parent) {}
+    using PointerControl::PointerControl;
     QString Caption() const { return caption_; }
     void SetCaption(const QString& text);
     int Alignment() const { return alignment_; }
@@ -196,6 +196,8 @@ class MTextBox : public TextControl<QLineEdit> {
     Q_OBJECT
 public:
     MTextBox(const ControlSlot& slot, QWidget* parent);
+    void SetMaxLength(int n) { setMaxLength(n); }
+    void SetText(const QString& text) { setText(text); }
     void SetAlignment(int a);
     void SetBorderStyle(int s);
 protected:
@@ -223,14 +225,14 @@ private:
 class MPicture : public Control<QWidget> {
     Q_OBJECT
 public:
-    MPicture(const ControlSlot& slot, QWidget* parent) : Control(slot, parent) {}
+    using Control::Control;
     // The persistent image, as large as the control; paint on it, then update().
     QImage& Canvas();
     void Cls();  // clears the image to the back colour
 protected:
-    void ApplyColours() override { Cls(); }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void ApplyColours() override { Cls(); }
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
@@ -244,7 +246,7 @@ private:
 class MImage : public PointerControl<QWidget> {
     Q_OBJECT
 public:
-    MImage(const ControlSlot& slot, QWidget* parent) : PointerControl(slot, parent) {}
+    using PointerControl::PointerControl;
     const QPixmap& Picture() const { return picture_; }
     // Without stretching the control takes the picture's size.
     void SetPicture(const QPixmap& p);
@@ -316,7 +318,7 @@ private:
 class MFrame : public Control<QWidget> {
     Q_OBJECT
 public:
-    MFrame(const ControlSlot& slot, QWidget* parent) : Control(slot, parent) {}
+    using Control::Control;
 protected:
     void paintEvent(QPaintEvent*) override;
 };
@@ -324,7 +326,7 @@ protected:
 class MCheck : public ToggleControl<QCheckBox> {
     Q_OBJECT
 public:
-    MCheck(const ControlSlot& slot, QWidget* parent) : ToggleControl(slot, parent) {}
+    using ToggleControl::ToggleControl;
     void SetValue(int v) { setChecked(v != 0); }
 protected:
     void mouseMoveEvent(QMouseEvent*) override;
@@ -333,7 +335,7 @@ protected:
 class MOption : public ToggleControl<QRadioButton> {
     Q_OBJECT
 public:
-    MOption(const ControlSlot& slot, QWidget* parent) : ToggleControl(slot, parent) {}
+    using ToggleControl::ToggleControl;
     void SetValue(int v);
 };
 
@@ -341,7 +343,7 @@ public:
 class MButton : public Control<QPushButton> {
     Q_OBJECT
 public:
-    MButton(const ControlSlot& slot, QWidget* parent) : Control(slot, parent) {}
+    using Control::Control;
 };
 
 // Applies the style digits "bold, underline, italic" ("1" bold, "011"

@@ -51,26 +51,20 @@ void Build(MLabel* w, const ControlSpec& s, const QRect& r) {
     w->show();
 }
 
-void Build(MTextBox* w, const ControlSpec& s, const QRect& r) {
-    w->hide();
-    w->clear();
-    if (s.MaxLength > 0) w->setMaxLength(s.MaxLength);
-    PlaceInLook(w, s, r);
-    w->SetAlignment(s.Alignment);
-    w->setText(s.Text);  // routed as a change to the dialog already in the Tag
-    if (s.Bordered) w->SetBorderStyle(1);
-    w->show();
-}
-
-void Build(MTextArea* w, const ControlSpec& s, const QRect& r) {
+// Text boxes are emptied and limited before they are set up.
+template <class Box>
+void BuildTextBox(Box* w, const ControlSpec& s, const QRect& r) {
     w->hide();
     w->clear();
     if (s.MaxLength > 0) w->SetMaxLength(s.MaxLength);
     PlaceInLook(w, s, r);
-    w->SetText(s.Text);
+    if constexpr (std::is_same_v<Box, MTextBox>) w->SetAlignment(s.Alignment);
+    w->SetText(s.Text);  // a single-line box routes this as a change to the dialog already in the Tag
     if (s.Bordered) w->SetBorderStyle(1);
     w->show();
 }
+void Build(MTextBox* w, const ControlSpec& s, const QRect& r) { BuildTextBox(w, s, r); }
+void Build(MTextArea* w, const ControlSpec& s, const QRect& r) { BuildTextBox(w, s, r); }
 
 void Build(MButton* w, const ControlSpec& s, const QRect& r) {
     w->hide();
