@@ -39,6 +39,18 @@ struct ScreenMetrics {
     double ScaleX = 1, ScaleY = 1;  // screen pixels per design-grid unit
 };
 
+// The settings record (Settings.mvf, storage/SettingsRecord.h): one value,
+// read and written whole. Fields in record order; never reorder.
+struct SettingsValues {
+    QString CurrentTemplateName;
+    QString PasswordText;  // a password hash, never the password
+    int RemindAfterMinutes = 0;
+    int CalendarLocked = 0;
+    int RandomTemplate = 0;
+    QString BackupFolder;
+    int AlwaysOnTop = 0;
+};
+
 struct AppState {
     // Program state and settings.
     QString ProgramFolder;  // always ends in "/"
@@ -47,13 +59,7 @@ struct AppState {
     int CurrentScheme = 0;
     QStringList TemplateLines{QString()};
     int CurrentTemplateIndex = -1;
-    QString CurrentTemplateName;
-    QString PasswordText;  // settings field 1: a password hash, never the password
-    int RemindAfterMinutes = 0;
-    int CalendarLocked = 0;
-    int RandomTemplate = 0;
-    QString BackupFolder;
-    int AlwaysOnTop = 0;
+    SettingsValues Settings;
     int RegionRetries = 0;
     // Which record list was opened last (1 events, 2 notes, 3 cards, 6 expenses);
     // a press on a day opens the notes when they were shown last.

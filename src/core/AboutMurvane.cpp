@@ -88,7 +88,7 @@ void ShowAboutBox(const QString& versionLine) {
     if (MShape* frame = form.Shape1[1]) frame->raise();
 
     form.show();
-    if (App().AlwaysOnTop == 1) form.SetTopmost(true);
+    if (App().Settings.AlwaysOnTop == 1) form.SetTopmost(true);
     form.raise();
     form.activateWindow();
     if (MTextBox* keys = form.Text1[0]) keys->setFocus();

@@ -119,7 +119,7 @@ void ApplyTemplate() {
     AppState& app = App();
     const int at = app.CurrentTemplateIndex;
     const QString line = at >= 0 && at < app.TemplateLines.size() ? app.TemplateLines[at] : QString();
-    app.CurrentTemplateName = TemplateField(line, tf::Name);
+    app.Settings.CurrentTemplateName = TemplateField(line, tf::Name);
 
     ApplyRect(*form, line, tf::Left);
     TemplateSettings& settings = Cal().Settings;
@@ -157,7 +157,7 @@ void ApplyTemplate() {
 
     MLabel* clock = form->Label1[obj::Time];
     if (clock && !clock->isHidden()) StartClockTimer();
-    if (app.AlwaysOnTop == 0) {
+    if (app.Settings.AlwaysOnTop == 0) {
         form->SetBottommost(true);
         form->lower();
     }

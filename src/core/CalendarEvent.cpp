@@ -157,7 +157,7 @@ void CalendarEvent(TForm& form, FormEvent& e) {
 
     if (IsReleaseAfterDrag(e)) {
         State().dragPending = false;
-        if (App().CalendarLocked == 0) KeepWindowOnScreen(form);
+        if (App().Settings.CalendarLocked == 0) KeepWindowOnScreen(form);
         return;
     }
 
@@ -166,7 +166,7 @@ void CalendarEvent(TForm& form, FormEvent& e) {
     const bool left = e.Button == kLeft;
     switch (code) {
     case ev::FormMouseUp:
-        if (left && App().CalendarLocked == 0) KeepWindowOnScreen(form);
+        if (left && App().Settings.CalendarLocked == 0) KeepWindowOnScreen(form);
         return;
     case ev::Label1MouseMove:
     case ev::Image1MouseMove:
@@ -213,7 +213,7 @@ void CalendarEvent(TForm& form, FormEvent& e) {
         break;
     }
     if (!IsPress(code)) return;
-    if (left && App().CalendarLocked == 0) StartDrag(form);
+    if (left && App().Settings.CalendarLocked == 0) StartDrag(form);
     else if (e.Button == kRight && App().CurrentDialog == dlg::Calendar) ShowMainMenu();
 }
 

@@ -81,7 +81,7 @@ void ShowHelpFile() {
     // Pictures and links of the page are looked up beside the file.
     w->Browser()->setSearchPaths({FolderPart(path)});
     w->Browser()->setHtml(html);
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, App().AlwaysOnTop == 1);
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, App().Settings.AlwaysOnTop == 1);
     w->show();
     w->raise();
     w->activateWindow();

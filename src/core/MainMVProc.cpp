@@ -81,17 +81,17 @@ void Main(const QString& dataDir, const QString& assets) {
     LoadSettings();
     MigrateLegacyPassword();
 
-    app.CurrentTemplateIndex = FindTemplateIndex(app.TemplateLines, app.CurrentTemplateName);
+    app.CurrentTemplateIndex = FindTemplateIndex(app.TemplateLines, app.Settings.CurrentTemplateName);
     // With no template at all there is nothing to draw from: the default
     // layout stays.
-    if (app.RandomTemplate == 1 && app.CurrentTemplateIndex >= 0)
+    if (app.Settings.RandomTemplate == 1 && app.CurrentTemplateIndex >= 0)
         app.CurrentTemplateIndex = ChooseRandomTemplate(static_cast<int>(app.TemplateLines.size()) - 1,
                                                         TheClock().Now().time().second(), ReseededDraw);
 
     InstallCalendarHandlers();
     BuildCalendarWindow();
     if (app.CurrentTemplateIndex == -1) {
-        app.CurrentTemplateName.clear();
+        app.Settings.CurrentTemplateName.clear();
         ShowCalendar();
     } else {
         ApplyTemplate();

@@ -55,7 +55,7 @@ QPointF MenuPlace(const QPoint& pointer, int height) {
 }
 
 void ToggleLock() {
-    App().CalendarLocked = App().CalendarLocked == 1 ? 0 : 1;
+    App().Settings.CalendarLocked = App().Settings.CalendarLocked == 1 ? 0 : 1;
     SaveSettings();
 }
 
@@ -93,7 +93,7 @@ void CloseMainMenu() {
 QStringList MainMenuRows() {
     return {QStringLiteral("Change Template"),
             QStringLiteral("Design Template"),
-            App().CalendarLocked == 1 ? QStringLiteral("Unlock Template") : QStringLiteral("Lock Template"),
+            App().Settings.CalendarLocked == 1 ? QStringLiteral("Unlock Template") : QStringLiteral("Lock Template"),
             QStringLiteral("Statistics"),
             QStringLiteral("Refresh"),
             QStringLiteral("Today"),

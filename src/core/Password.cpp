@@ -23,7 +23,7 @@ QString TakeEntry(QString entry) {
 bool StoreHashOf(const QString& password) {
     const QString hash = HashPassword(password);
     if (hash.isEmpty()) return false;
-    App().PasswordText = hash;
+    App().Settings.PasswordText = hash;
     SaveSettings();
     return true;
 }
@@ -37,7 +37,7 @@ QString AskCalendarLine(const QString& title, const QString& prompt, bool masked
 
 int AskPassword(int mode) {
     AppState& app = App();
-    if (app.PasswordText.isEmpty()) {
+    if (app.Settings.PasswordText.isEmpty()) {
         if (mode != 1) return 1;
         const QString entry = TakeEntry(AskCalendarLine(QStringLiteral("System Security"),
                                                         QStringLiteral("Enter New Password"), true));
@@ -49,14 +49,14 @@ int AskPassword(int mode) {
         QStringLiteral("Tolvenmark Murvane (To Delete - Enter Password And Press Alt+D)"),
         QStringLiteral("Enter Password"), true));
     if (entry.isEmpty()) return 0;
-    const PasswordCheck check = CheckPassword(app.PasswordText, entry);
+    const PasswordCheck check = CheckPassword(app.Settings.PasswordText, entry);
     if (check == PasswordCheck::Mismatch) {
         ShowNotice(QStringLiteral("Invalid Password"), kProgramTitle, 200);
         return 0;
     }
     if (app.IBAltKey == QLatin1String("ALT+D")) {
         ShowNotice(QStringLiteral("Password Successfully Deleted."), kProgramTitle, 200);
-        app.PasswordText.clear();
+        app.Settings.PasswordText.clear();
         SaveSettings();
         return 1;
     }
@@ -66,7 +66,7 @@ int AskPassword(int mode) {
 }
 
 bool MigrateLegacyPassword() {
-    const QString stored = App().PasswordText;
+    const QString stored = App().Settings.PasswordText;
     if (stored.isEmpty() || IsPasswordHash(stored)) return false;
     return StoreHashOf(stored);
 }

@@ -70,7 +70,7 @@ void ShowCalendar() {
         if (o.SelectionFrame) o.SelectionFrame->hide();
     App().ModalDialogOpen = 0;
     BuildWindowRegion();
-    if (App().AlwaysOnTop == 1) {
+    if (App().Settings.AlwaysOnTop == 1) {
         form->SetTopmost(true);
         form->raise();
     }
@@ -103,7 +103,7 @@ void BuildWindowRegion() {
         BlendNavigationImage(*image, capture);
         image->show();
     }
-    if (App().AlwaysOnTop == 0) {
+    if (App().Settings.AlwaysOnTop == 0) {
         form->SetBottommost(true);
         form->lower();
     }

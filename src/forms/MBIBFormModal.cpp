@@ -114,7 +114,7 @@ void MBIBFormModal::Load() {
     auto& app = App();
     app.ButtonPressed = 0;
     blink_.stop();
-    const bool topmost = app.AlwaysOnTop == 1;
+    const bool topmost = app.Settings.AlwaysOnTop == 1;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topmost) setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     if (InputMode()) LayoutInputBox();
     else LayoutMessageBox();

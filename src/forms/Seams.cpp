@@ -31,7 +31,7 @@ namespace {
 void PlaceCentred(QDialog& dialog) {
     dialog.resize(dialog.sizeHint().expandedTo(dialog.minimumSizeHint()));
     MoveToScreenCentre(dialog);
-    if (App().AlwaysOnTop == 1) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (App().Settings.AlwaysOnTop == 1) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     App().CentreNextDialog = 0;
 }
 

@@ -44,7 +44,7 @@ void CentreWindow(QWidget& window, int mode, int x, int y) {
         window.move(x, y);
     }
     window.show();
-    if (App().AlwaysOnTop == 1) {
+    if (App().Settings.AlwaysOnTop == 1) {
         if (form) {
             form->SetTopmost(true);
         } else {

@@ -97,29 +97,13 @@ void LoadSettings() {
     QStringList lines{QString()};
     ReadLineFile(SettingsPath(), lines, 0, kCodec, 0);
     if (IsBlankText(lines.first())) return;
-    const SettingsValues v = SettingsFromLine(lines.first());
-    AppState& app = App();
-    app.CurrentTemplateName = v.CurrentTemplateName;
-    app.PasswordText = v.PasswordText;
-    app.RemindAfterMinutes = v.RemindAfterMinutes;
-    app.CalendarLocked = v.CalendarLocked;
-    app.RandomTemplate = v.RandomTemplate;
-    app.BackupFolder = v.BackupFolder;
-    app.AlwaysOnTop = v.AlwaysOnTop;
+    App().Settings = SettingsFromLine(lines.first());
 }
 
 bool SaveSettings() {
-    const AppState& app = App();
-    SettingsValues v;
-    v.CurrentTemplateName = app.CurrentTemplateName;
-    v.PasswordText = app.PasswordText;
-    v.RemindAfterMinutes = app.RemindAfterMinutes;
-    v.CalendarLocked = app.CalendarLocked;
-    v.RandomTemplate = app.RandomTemplate;
-    v.BackupFolder = app.BackupFolder;
-    v.AlwaysOnTop = app.AlwaysOnTop;
     // Written as AppendLine writes a line: leading blanks dropped (the line
     // ends in a separator, so there are no trailing ones).
+    const SettingsValues& v = App().Settings;
     if (!FieldsCanBeStored(SettingsFields(v))) return false;
     QString line = SettingsLine(v);
     while (line.startsWith(u' ')) line.remove(0, 1);

@@ -120,7 +120,7 @@ void BuildList() {
     args.rfMenuBorderColor = colours.Shade;
     args.rfScrollBarColor = Rgb(222, 222, 222);
     args.rfScrollBarSize = 20;
-    args.rfDefSearchStr = app.CurrentTemplateName.trimmed();
+    args.rfDefSearchStr = app.Settings.CurrentTemplateName.trimmed();
     args.rfSearchInFldNo = 0;
     args.rfCurSubMenuLevel = 1;
     args.rfPromptIconDataType = QStringLiteral("NONE");
@@ -156,10 +156,10 @@ void PurgeTemplates() {
     LoadTemplates();
     // Every offset and, for templates added since the start, every place in
     // the list has changed: find the current template again by its name.
-    const int found = FindTemplateIndex(app.TemplateLines, app.CurrentTemplateName);
-    const bool same = found >= 0 && !app.CurrentTemplateName.trimmed().isEmpty() &&
+    const int found = FindTemplateIndex(app.TemplateLines, app.Settings.CurrentTemplateName);
+    const bool same = found >= 0 && !app.Settings.CurrentTemplateName.trimmed().isEmpty() &&
                       TemplateField(app.TemplateLines[found], tf::Name).trimmed().compare(
-                          app.CurrentTemplateName.trimmed(), Qt::CaseInsensitive) == 0;
+                          app.Settings.CurrentTemplateName.trimmed(), Qt::CaseInsensitive) == 0;
     app.CurrentTemplateIndex = same ? found : -1;
 }
 

@@ -121,7 +121,7 @@ void SaveTemplate(int mode, int quiet) {
     const int current = app.CurrentTemplateIndex;
     if (QFileInfo(file).size() == 0 || current < 0 || current >= app.TemplateLines.size()) {
         mode = SaveAdd;
-        app.CurrentTemplateName.clear();
+        app.Settings.CurrentTemplateName.clear();
     }
     const bool alter = mode != SaveAdd;
     const QString action = alter ? QStringLiteral("Alter") : QStringLiteral("Add");
@@ -131,20 +131,21 @@ void SaveTemplate(int mode, int quiet) {
         return;
 
     QString name;
-    if (alter && quiet == 1 && !app.CurrentTemplateName.isEmpty()) {
-        name = app.CurrentTemplateName;
+    if (alter && quiet == 1 && !app.Settings.CurrentTemplateName.isEmpty()) {
+        name = app.Settings.CurrentTemplateName;
     } else {
         for (;;) {
             name = ShowInputBox({.EntryWidth = 350, .Prompt = QStringLiteral("Enter Template Name "),
-                                 .DefaultText = app.CurrentTemplateName, .MaxLength = 50});
+                                 .DefaultText = app.Settings.CurrentTemplateName, .MaxLength = 50});
             if (name.trimmed().isEmpty()) {
                 if (app.IBLastKey != 13) return;
                 Notice(QStringLiteral("Blank Template Name Not Allowed"));
                 continue;
             }
-            if (alter && name.trimmed().compare(app.CurrentTemplateName.trimmed(), Qt::CaseInsensitive) == 0) break;
+            if (alter && name.trimmed().compare(app.Settings.CurrentTemplateName.trimmed(), Qt::CaseInsensitive) == 0)
+                break;
             if (!ListHasFieldValue(app.TemplateLines, name, 2)) {
-                if (alter) app.CurrentTemplateName = ProperCase(name.trimmed());
+                if (alter) app.Settings.CurrentTemplateName = ProperCase(name.trimmed());
                 break;
             }
             Notice(QStringLiteral("Duplicate Template Name Not Allowed\n") + name);
@@ -160,7 +161,7 @@ void SaveTemplate(int mode, int quiet) {
         if (offset < 1) return;
         AppendToList(app.TemplateLines, MakeLocatedLine(offset, text.size(), text));
         app.CurrentTemplateIndex = static_cast<int>(app.TemplateLines.size()) - 1;
-        app.CurrentTemplateName = ProperCase(name.trimmed());
+        app.Settings.CurrentTemplateName = ProperCase(name.trimmed());
         return;
     }
     const QString& old = app.TemplateLines[app.CurrentTemplateIndex];
@@ -187,7 +188,7 @@ int DeleteTemplate(int row) {
         return 0;
     }
     RemoveFromList(lines, row);
-    app.CurrentTemplateName.clear();
+    app.Settings.CurrentTemplateName.clear();
     // Keep the index on the template it named, so that a later "Save" never
     // writes over a different template; the deleted one is no longer there.
     if (row == app.CurrentTemplateIndex) app.CurrentTemplateIndex = -1;

@@ -148,7 +148,7 @@ TEST_F(CalendarEventTest, DragPastTheRightEdgeAndBelowTheWorkAreaSnapsBack) {
 }
 
 TEST_F(CalendarEventTest, LockedCalendarDoesNotMoveButItsDaysStillOpen) {
-    mv::App().CalendarLocked = 1;
+    mv::App().Settings.CalendarLocked = 1;
     mv::TForm* form = &Window();
     const QPoint before = form->pos();
     Drag(&Label(Month), QPoint(150, 80));

@@ -162,22 +162,22 @@ TEST_F(MainMenuTest, KeysChooseARow) {
 
 TEST_F(MainMenuTest, LockTemplateTurnsIntoUnlockAndSurvivesARestart) {
     Choose("Lock Template");
-    EXPECT_EQ(mv::App().CalendarLocked, 1);
+    EXPECT_EQ(mv::App().Settings.CalendarLocked, 1);
     EXPECT_FALSE(mv::MenuShown());
     OpenMenu();
     EXPECT_TRUE(Row("Unlock Template"));
     EXPECT_FALSE(Row("Lock Template"));
     Restart();
-    EXPECT_EQ(mv::App().CalendarLocked, 1);
+    EXPECT_EQ(mv::App().Settings.CalendarLocked, 1);
     EXPECT_EQ(mv::MainMenuRows().at(mv::menu::LockTemplate), "Unlock Template");
 }
 
 TEST_F(MainMenuTest, UnlockTemplateFreesTheCalendarAgain) {
-    mv::App().CalendarLocked = 1;
+    mv::App().Settings.CalendarLocked = 1;
     Choose("Unlock Template");
-    EXPECT_EQ(mv::App().CalendarLocked, 0);
+    EXPECT_EQ(mv::App().Settings.CalendarLocked, 0);
     Restart();
-    EXPECT_EQ(mv::App().CalendarLocked, 0);
+    EXPECT_EQ(mv::App().Settings.CalendarLocked, 0);
 }
 
 TEST_F(MainMenuTest, GotoDateShowsTheMonthOfTheDate) {
@@ -224,7 +224,7 @@ TEST_F(MainMenuTest, TodayPasswordHelpAndAboutRowsWork) {
 
     ModalAnswers::Queue({"Esc"}, [](mv::MBIBFormModal& box) { EXPECT_EQ(box.glIBTitle, "System Security"); });
     Choose("Password");
-    EXPECT_TRUE(mv::App().PasswordText.isEmpty());
+    EXPECT_TRUE(mv::App().Settings.PasswordText.isEmpty());
 
     ModalAnswers::Queue({"Enter"});
     Choose("Help");
@@ -246,7 +246,7 @@ TEST_F(MainMenuTest, RefreshAppliesTheTemplateAgainAndChangeTemplateListsThem) {
     ASSERT_NE(Window().pos(), templatePlace);
     Choose("Refresh");
     EXPECT_EQ(Window().pos(), templatePlace);
-    EXPECT_EQ(mv::App().CurrentTemplateName, "Blue Grid");
+    EXPECT_EQ(mv::App().Settings.CurrentTemplateName, "Blue Grid");
 
     Choose("Change Template");
     bool listShown = false;

@@ -69,8 +69,8 @@ TEST_F(PasswordTest, MenuItemSetsANewPasswordThroughTheMaskedBox) {
         mvtest::SaveScreenshot(&box, "password_new");
     });
     EXPECT_EQ(mv::AskPassword(1), 1);
-    EXPECT_TRUE(mv::IsPasswordHash(mv::App().PasswordText));
-    EXPECT_EQ(mv::CheckPassword(mv::App().PasswordText, "Secret7"), mv::PasswordCheck::Match);
+    EXPECT_TRUE(mv::IsPasswordHash(mv::App().Settings.PasswordText));
+    EXPECT_EQ(mv::CheckPassword(mv::App().Settings.PasswordText, "Secret7"), mv::PasswordCheck::Match);
     EXPECT_TRUE(mv::App().IBResultText.isEmpty()) << "the typed password stays in memory";
     EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
 }
@@ -79,7 +79,7 @@ TEST_F(PasswordTest, EmptyNewPasswordSetsNothing) {
     for (const QStringList& answer : {QStringList{"Enter"}, QStringList{Typed("abc"), "Esc"}}) {
         ModalAnswers::Queue(answer);
         EXPECT_EQ(mv::AskPassword(1), 0);
-        EXPECT_TRUE(mv::App().PasswordText.isEmpty());
+        EXPECT_TRUE(mv::App().Settings.PasswordText.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dataDir() + "Settings.mvf"));
 }
@@ -96,7 +96,7 @@ TEST_F(PasswordTest, SettingsFileNeverHoldsThePasswordReadably) {
     // The stored field is a salted hash: the same password twice gives two texts.
     const QString first = decoded.section(QChar(127), 1, 1);
     EXPECT_TRUE(mv::IsPasswordHash(first));
-    mv::App().PasswordText.clear();
+    mv::App().Settings.PasswordText.clear();
     SetPassword("Secret7");
     EXPECT_NE(DecodedSettings().section(QChar(127), 1, 1), first);
 }
@@ -128,9 +128,9 @@ TEST_P(PasswordAskTest, AnswersTheStoredPassword) {
     shown.removeFirst();
     EXPECT_EQ(shown, c.notices);
     EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
-    EXPECT_EQ(!mv::App().PasswordText.isEmpty(), c.stillSet);
+    EXPECT_EQ(!mv::App().Settings.PasswordText.isEmpty(), c.stillSet);
     Restart();
-    EXPECT_EQ(!mv::App().PasswordText.isEmpty(), c.stillSet) << "after a restart";
+    EXPECT_EQ(!mv::App().Settings.PasswordText.isEmpty(), c.stillSet) << "after a restart";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +160,7 @@ TEST_F(PasswordTest, DeletedPasswordIsNotAskedAfterARestart) {
 
 TEST_F(PasswordTest, PlainPasswordOfAnOlderVersionIsAcceptedAndHashed) {
     // An older settings file: the password itself in field 1.
-    mv::App().PasswordText = "OldPass";
+    mv::App().Settings.PasswordText = "OldPass";
     ASSERT_TRUE(mv::SaveSettings());
     ASSERT_TRUE(DecodedSettings().contains("OldPass"));
     Restart();
@@ -171,22 +171,22 @@ TEST_F(PasswordTest, PlainPasswordOfAnOlderVersionIsAcceptedAndHashed) {
     ModalAnswers::Queue({Typed("OldPass"), "Enter"});
     EXPECT_EQ(mv::AskPassword(0), 1);
     EXPECT_FALSE(DecodedSettings().contains("OldPass"));
-    EXPECT_EQ(mv::CheckPassword(mv::App().PasswordText, "OldPass"), mv::PasswordCheck::Match);
+    EXPECT_EQ(mv::CheckPassword(mv::App().Settings.PasswordText, "OldPass"), mv::PasswordCheck::Match);
 }
 
 TEST_F(PasswordTest, MigrationAtStartReplacesAPlainPasswordByItsHash) {
-    mv::App().PasswordText = "OldPass";
+    mv::App().Settings.PasswordText = "OldPass";
     ASSERT_TRUE(mv::SaveSettings());
     Restart();
     EXPECT_TRUE(mv::MigrateLegacyPassword());
     EXPECT_FALSE(SettingsBytes().isEmpty());
     EXPECT_FALSE(DecodedSettings().contains("OldPass"));
     Restart();
-    EXPECT_EQ(mv::CheckPassword(mv::App().PasswordText, "OldPass"), mv::PasswordCheck::Match);
+    EXPECT_EQ(mv::CheckPassword(mv::App().Settings.PasswordText, "OldPass"), mv::PasswordCheck::Match);
     EXPECT_FALSE(mv::MigrateLegacyPassword()) << "a hash is left as it is";
-    mv::App().PasswordText.clear();
+    mv::App().Settings.PasswordText.clear();
     EXPECT_FALSE(mv::MigrateLegacyPassword()) << "no password stays no password";
-    EXPECT_TRUE(mv::App().PasswordText.isEmpty());
+    EXPECT_TRUE(mv::App().Settings.PasswordText.isEmpty());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(StartupTest, WithoutTemplatesTheDefaultLayoutIsShown) {
     WriteSettings({"Somewhere", "", "5", "0", "0", "", "0"});
     Start();
     EXPECT_EQ(App().CurrentTemplateIndex, -1);
-    EXPECT_EQ(App().CurrentTemplateName, "");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "");
     EXPECT_TRUE(Window().isVisible());
     EXPECT_EQ(Window().Tag, "1");
     EXPECT_EQ(Window().geometry(), QRect(150, 45, 1620, 855));  // (50, 20) 540 x 380
@@ -104,22 +104,22 @@ TEST_F(StartupTest, SettingsLineWithFiveFieldsLeavesTheRestAtDefaults) {
     WriteThreeTemplates();
     WriteSettings({" birch ", "", "12", "1", "0"});
     Start();
-    EXPECT_EQ(App().RemindAfterMinutes, 12);
-    EXPECT_EQ(App().CalendarLocked, 1);
-    EXPECT_EQ(App().BackupFolder, "");
-    EXPECT_EQ(App().AlwaysOnTop, 0);
+    EXPECT_EQ(App().Settings.RemindAfterMinutes, 12);
+    EXPECT_EQ(App().Settings.CalendarLocked, 1);
+    EXPECT_EQ(App().Settings.BackupFolder, "");
+    EXPECT_EQ(App().Settings.AlwaysOnTop, 0);
     // " birch " names "Birch", third in the file but second after the sort.
     EXPECT_EQ(App().CurrentTemplateIndex, 1);
-    EXPECT_EQ(App().CurrentTemplateName, "Birch");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Birch");
     RemoveMessageHook();
 }
 
 TEST_F(StartupTest, NonNumericLockFieldReadsAsUnlocked) {
     WriteSettings({"", "", "5", "yes", "0", "/backups", "1"});
     Start();
-    EXPECT_EQ(App().CalendarLocked, 0);
-    EXPECT_EQ(App().BackupFolder, "/backups");
-    EXPECT_EQ(App().AlwaysOnTop, 1);
+    EXPECT_EQ(App().Settings.CalendarLocked, 0);
+    EXPECT_EQ(App().Settings.BackupFolder, "/backups");
+    EXPECT_EQ(App().Settings.AlwaysOnTop, 1);
     EXPECT_TRUE(Window().Topmost());
     RemoveMessageHook();
 }
@@ -129,7 +129,7 @@ TEST_F(StartupTest, UnknownNameSelectsTheFirstTemplate) {
     WriteSettings({"Oak", "", "5", "0", "0", "", "0"});
     Start();
     EXPECT_EQ(App().CurrentTemplateIndex, 0);
-    EXPECT_EQ(App().CurrentTemplateName, "Aspen");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Aspen");
     RemoveMessageHook();
 }
 
@@ -155,7 +155,7 @@ TEST_F(StartupTest, RandomChoiceWithOneTemplateIsThatTemplate) {
         clock().Set(QDateTime(QDate(2026, 1, 15), QTime(0, 0, second)).addMSecs(-2000));
         Start();
         EXPECT_EQ(App().CurrentTemplateIndex, 0);
-        EXPECT_EQ(App().CurrentTemplateName, "Only");
+        EXPECT_EQ(App().Settings.CurrentTemplateName, "Only");
     }
     RemoveMessageHook();
 }
@@ -199,7 +199,7 @@ TEST_F(StartupTest, FirstStartSeedsANewDataFolder) {
                 }
             }
     EXPECT_EQ(App().CurrentTemplateIndex, 0);
-    EXPECT_EQ(App().CurrentTemplateName, TemplateField(App().TemplateLines[0], tf::Name));
+    EXPECT_EQ(App().Settings.CurrentTemplateName, TemplateField(App().TemplateLines[0], tf::Name));
     mvtest::SaveScreenshot(&Window(), "calendar-first-start");
 
     RemoveMessageHook();

@@ -264,7 +264,7 @@ TEST_F(MessageBoxTest, ClickingTheFirstButtonConfirmsTheSecondDoesNot) {
 }
 
 TEST_F(MessageBoxTest, TheBoxIsOpenFlaggedOnTopWhenAskedAndClosesExactlyOnce) {
-    mv::App().AlwaysOnTop = 1;
+    mv::App().Settings.AlwaysOnTop = 1;
     mv::App().ButtonPressed = 1;
     int openWhileShown = -1;
     bool onTop = false;
@@ -282,7 +282,7 @@ TEST_F(MessageBoxTest, TheBoxIsOpenFlaggedOnTopWhenAskedAndClosesExactlyOnce) {
     mv::TheMBIBForm().CloseWithOutcome(27);
     EXPECT_TRUE(mv::App().MBResult);
 
-    mv::App().AlwaysOnTop = 0;
+    mv::App().Settings.AlwaysOnTop = 0;
     ModalAnswers::Queue({"Y"}, [&](mv::MBIBFormModal& box) {
         onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });

@@ -51,7 +51,7 @@ TEST_F(StdProc1Test, CentreWindowCentresOrMovesThenShowsAndClearsTheFlag) {
         TForm form;
         form.EnsureLoaded();
         form.resize(200, 100);
-        mv::App().AlwaysOnTop = c.alwaysOnTop;
+        mv::App().Settings.AlwaysOnTop = c.alwaysOnTop;
         mv::App().CentreNextDialog = 1;
         mv::CentreWindow(form, c.mode, c.x, c.y);
         EXPECT_EQ(form.pos(), c.expected) << c.name;

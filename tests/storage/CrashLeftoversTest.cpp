@@ -30,13 +30,13 @@ TEST_F(CrashLeftoversTest, WhatCrashedWritesLeftIsRemovedAndLookAlikesAreKept) {
     // The data files, each with a write killed before its rename.
     for (int i = 0; i < 3; ++i) Add("TBL2", {{"FLD3", QStringLiteral("note")}});
     db.reset();
-    App().CurrentTemplateName = QStringLiteral("Before");
+    App().Settings.CurrentTemplateName = QStringLiteral("Before");
     ASSERT_TRUE(SaveSettings());
     const QString templates = dataDir() + QStringLiteral("Tmplt.mvf");
     WriteBytes(templates, QByteArray());
     ASSERT_TRUE(AppendLine(templates, QStringLiteral("Gold") + kFieldSeparator, QStringLiteral("DV")));
     ui->answer = true;
-    App().CurrentTemplateName = QStringLiteral("After");
+    App().Settings.CurrentTemplateName = QStringLiteral("After");
     ASSERT_EQ(mvtest::RunStoppedAt(QStringLiteral("SaveSettings.BeforeRename"), [] { SaveSettings(); }),
               kFaultExitCode);
     ASSERT_EQ(mvtest::RunStoppedAt(QStringLiteral("PurgeLineFile.BeforeRename"),
@@ -94,7 +94,7 @@ TEST_F(CrashLeftoversTest, WhatCrashedWritesLeftIsRemovedAndLookAlikesAreKept) {
     if (::geteuid() == 0) EXPECT_TRUE(QFile::exists(others));
     // The files the crashes spared read as before them.
     LoadSettings();
-    EXPECT_EQ(App().CurrentTemplateName, QStringLiteral("Before"));
+    EXPECT_EQ(App().Settings.CurrentTemplateName, QStringLiteral("Before"));
     EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL2"), QString()), 3);
 }
 

@@ -46,13 +46,13 @@ TEST_F(SettingsRecordTest, ReadsTheSevenFieldsOfTheFirstLine) {
                      EncodeLine(Fields({QStringLiteral("Second line, ignored")}), QStringLiteral("DV")).toLatin1());
     LoadSettings();
     const AppState& app = App();
-    EXPECT_EQ(app.CurrentTemplateName, QStringLiteral("Gold"));
-    EXPECT_EQ(app.PasswordText, QStringLiteral("pw"));
-    EXPECT_EQ(app.RemindAfterMinutes, 15);
-    EXPECT_EQ(app.CalendarLocked, 1);
-    EXPECT_EQ(app.RandomTemplate, 1);
-    EXPECT_EQ(app.BackupFolder, QStringLiteral("/backup"));
-    EXPECT_EQ(app.AlwaysOnTop, 1);
+    EXPECT_EQ(app.Settings.CurrentTemplateName, QStringLiteral("Gold"));
+    EXPECT_EQ(app.Settings.PasswordText, QStringLiteral("pw"));
+    EXPECT_EQ(app.Settings.RemindAfterMinutes, 15);
+    EXPECT_EQ(app.Settings.CalendarLocked, 1);
+    EXPECT_EQ(app.Settings.RandomTemplate, 1);
+    EXPECT_EQ(app.Settings.BackupFolder, QStringLiteral("/backup"));
+    EXPECT_EQ(app.Settings.AlwaysOnTop, 1);
 }
 
 TEST_F(SettingsRecordTest, FieldRulesForShortLinesAndBadNumbers) {
@@ -90,38 +90,38 @@ TEST_F(SettingsRecordTest, FieldRulesForShortLinesAndBadNumbers) {
 }
 
 TEST_F(SettingsRecordTest, AMissingFileLeavesTheDefaults) {
-    App().RemindAfterMinutes = 7;
+    App().Settings.RemindAfterMinutes = 7;
     LoadSettings();
-    EXPECT_EQ(App().RemindAfterMinutes, 7);
-    EXPECT_TRUE(App().CurrentTemplateName.isEmpty());
+    EXPECT_EQ(App().Settings.RemindAfterMinutes, 7);
+    EXPECT_TRUE(App().Settings.CurrentTemplateName.isEmpty());
 }
 
 TEST_F(SettingsRecordTest, SaveWritesAllSevenFieldsEvenWithoutATemplateName) {
     AppState& app = App();
-    app.CurrentTemplateName.clear();
-    app.PasswordText = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
-    app.RemindAfterMinutes = 10;
-    app.CalendarLocked = 1;
-    app.RandomTemplate = 0;
-    app.BackupFolder = QStringLiteral("/media/usb/Backup");
-    app.AlwaysOnTop = 1;
+    app.Settings.CurrentTemplateName.clear();
+    app.Settings.PasswordText = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
+    app.Settings.RemindAfterMinutes = 10;
+    app.Settings.CalendarLocked = 1;
+    app.Settings.RandomTemplate = 0;
+    app.Settings.BackupFolder = QStringLiteral("/media/usb/Backup");
+    app.Settings.AlwaysOnTop = 1;
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(ReadBytes(path),
-              EncodeLine(Fields({QString(), app.PasswordText, QStringLiteral("10"), QStringLiteral("1"),
-                                 QStringLiteral("0"), app.BackupFolder, QStringLiteral("1")}),
+              EncodeLine(Fields({QString(), app.Settings.PasswordText, QStringLiteral("10"), QStringLiteral("1"),
+                                 QStringLiteral("0"), app.Settings.BackupFolder, QStringLiteral("1")}),
                          QStringLiteral("DV"))
                   .toLatin1());
 
-    app.PasswordText.clear();
-    app.RemindAfterMinutes = app.CalendarLocked = app.AlwaysOnTop = 0;
-    app.BackupFolder.clear();
+    app.Settings.PasswordText.clear();
+    app.Settings.RemindAfterMinutes = app.Settings.CalendarLocked = app.Settings.AlwaysOnTop = 0;
+    app.Settings.BackupFolder.clear();
     LoadSettings();
-    EXPECT_TRUE(App().CurrentTemplateName.isEmpty());
-    EXPECT_EQ(App().PasswordText, QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"));
-    EXPECT_EQ(App().RemindAfterMinutes, 10);
-    EXPECT_EQ(App().CalendarLocked, 1);
-    EXPECT_EQ(App().BackupFolder, QStringLiteral("/media/usb/Backup"));
-    EXPECT_EQ(App().AlwaysOnTop, 1);
+    EXPECT_TRUE(App().Settings.CurrentTemplateName.isEmpty());
+    EXPECT_EQ(App().Settings.PasswordText, QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"));
+    EXPECT_EQ(App().Settings.RemindAfterMinutes, 10);
+    EXPECT_EQ(App().Settings.CalendarLocked, 1);
+    EXPECT_EQ(App().Settings.BackupFolder, QStringLiteral("/media/usb/Backup"));
+    EXPECT_EQ(App().Settings.AlwaysOnTop, 1);
     // Nothing is left beside the file.
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("Settings.mvf")});
 }
@@ -143,24 +143,25 @@ TEST_F(SettingsRecordTest, EveryTextOfASettingRoundTrips) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppState& app = App();
-        app.CurrentTemplateName = c.templateName;
-        app.PasswordText = c.password;
-        app.BackupFolder = c.backupFolder;
+        app.Settings.CurrentTemplateName = c.templateName;
+        app.Settings.PasswordText = c.password;
+        app.Settings.BackupFolder = c.backupFolder;
         ASSERT_TRUE(SaveSettings());
-        app.CurrentTemplateName = app.PasswordText = app.BackupFolder = QStringLiteral("changed");
+        SettingsValues& settings = app.Settings;
+        settings.CurrentTemplateName = settings.PasswordText = settings.BackupFolder = QStringLiteral("changed");
         LoadSettings();
-        EXPECT_EQ(app.CurrentTemplateName, c.templateName);
-        EXPECT_EQ(app.PasswordText, c.password);
-        EXPECT_EQ(app.BackupFolder, c.backupFolder);
+        EXPECT_EQ(app.Settings.CurrentTemplateName, c.templateName);
+        EXPECT_EQ(app.Settings.PasswordText, c.password);
+        EXPECT_EQ(app.Settings.BackupFolder, c.backupFolder);
     }
     EXPECT_TRUE(ui->notices.isEmpty());
 }
 
 TEST_F(SettingsRecordTest, TheFieldSeparatorInASettingIsRefusedAndKeepsTheOldFile) {
-    App().CurrentTemplateName = QStringLiteral("Gold");
+    App().Settings.CurrentTemplateName = QStringLiteral("Gold");
     ASSERT_TRUE(SaveSettings());
     const QByteArray before = ReadBytes(path);
-    App().PasswordText = QStringLiteral("pass") + S + QStringLiteral("word");
+    App().Settings.PasswordText = QStringLiteral("pass") + S + QStringLiteral("word");
     EXPECT_FALSE(SaveSettings());
     EXPECT_EQ(ReadBytes(path), before);
     ASSERT_EQ(ui->notices.size(), 1);
@@ -170,11 +171,11 @@ TEST_F(SettingsRecordTest, TheFieldSeparatorInASettingIsRefusedAndKeepsTheOldFil
 }
 
 TEST_F(SettingsRecordTest, AReadOnlySettingsFileIsKeptAndTheSaveSaysSo) {
-    App().CurrentTemplateName = QStringLiteral("Kept");
+    App().Settings.CurrentTemplateName = QStringLiteral("Kept");
     ASSERT_TRUE(SaveSettings());
     const QByteArray before = ReadBytes(path);
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    App().CurrentTemplateName = QStringLiteral("Changed");
+    App().Settings.CurrentTemplateName = QStringLiteral("Changed");
     EXPECT_FALSE(SaveSettings());
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
@@ -191,25 +192,25 @@ TEST_F(SettingsRecordTest, TheFileIsFoundWhateverItsLetterCase) {
     WriteBytes(dataDir() + QStringLiteral("SETTINGS.MVF"),
                EncodeLine(Fields({QStringLiteral("Upper")}), QStringLiteral("DV")).toLatin1());
     LoadSettings();
-    EXPECT_EQ(App().CurrentTemplateName, QStringLiteral("Upper"));
-    App().CurrentTemplateName = QStringLiteral("Saved");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, QStringLiteral("Upper"));
+    App().Settings.CurrentTemplateName = QStringLiteral("Saved");
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("SETTINGS.MVF")});
 }
 
 TEST_F(SettingsRecordTest, CrashWhileSavingLeavesTheOldSettingsWhole) {
-    App().CurrentTemplateName = QStringLiteral("Before");
-    App().RemindAfterMinutes = 3;
+    App().Settings.CurrentTemplateName = QStringLiteral("Before");
+    App().Settings.RemindAfterMinutes = 3;
     ASSERT_TRUE(SaveSettings());
     const QByteArray before = ReadBytes(path);
-    App().CurrentTemplateName = QStringLiteral("After");
+    App().Settings.CurrentTemplateName = QStringLiteral("After");
     const int code = mvtest::RunStoppedAt(QStringLiteral("SaveSettings.BeforeRename"), [] { SaveSettings(); });
     ASSERT_EQ(code, kFaultExitCode);
     EXPECT_EQ(ReadBytes(path), before);
-    App().CurrentTemplateName.clear();
+    App().Settings.CurrentTemplateName.clear();
     LoadSettings();
-    EXPECT_EQ(App().CurrentTemplateName, QStringLiteral("Before"));
-    EXPECT_EQ(App().RemindAfterMinutes, 3);
+    EXPECT_EQ(App().Settings.CurrentTemplateName, QStringLiteral("Before"));
+    EXPECT_EQ(App().Settings.RemindAfterMinutes, 3);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(ShippedTemplatesTest, EachTemplateShowsWithItsPicturesAndShape) {
     for (int i = 0; i < App().TemplateLines.size(); ++i) {
         App().CurrentTemplateIndex = i;
         ApplyTemplate();
-        const QString name = App().CurrentTemplateName;
+        const QString name = App().Settings.CurrentTemplateName;
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(App().RegionRetries, 0);
         const QRegion shape = Window().mask();

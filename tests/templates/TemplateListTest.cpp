@@ -112,11 +112,11 @@ TEST_F(TemplateListTest, EnterChoosesTheTemplateAndSavesTheSettings) {
     Press(Qt::Key_Return);
     EXPECT_FALSE(List().moFrm);
     EXPECT_EQ(App().CurrentTemplateIndex, 2);
-    EXPECT_EQ(App().CurrentTemplateName, "Cedar");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Cedar");
     EXPECT_TRUE(Window().isEnabled());
-    App().CurrentTemplateName.clear();
+    App().Settings.CurrentTemplateName.clear();
     LoadSettings();
-    EXPECT_EQ(App().CurrentTemplateName, "Cedar");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Cedar");
 }
 
 TEST_F(TemplateListTest, PressOnARowChoosesIt) {
@@ -127,7 +127,7 @@ TEST_F(TemplateListTest, PressOnARowChoosesIt) {
     ASSERT_TRUE(row);
     QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_FALSE(List().moFrm);
-    EXPECT_EQ(App().CurrentTemplateName, "Birch");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Birch");
 }
 
 TEST_F(TemplateListTest, ShiftCtrlOrAltWithDDeletesAndKeepsTheRowNumber) {
@@ -172,7 +172,7 @@ TEST_F(TemplateListTest, PurgeRewritesTheFileAndFindsTheCurrentTemplateAgain) {
     ModalAnswers::Queue({"Y"});
     ASSERT_EQ(DeleteTemplate(0), 1);
     const qint64 before = QFileInfo(TemplateFile()).size();
-    App().CurrentTemplateName = "Cedar";
+    App().Settings.CurrentTemplateName = "Cedar";
     auto ui = std::make_shared<YesStorageUi>();
     App().storageUi = ui;
     QTest::mouseClick(TemplateListBar()->MVButPicture1[3], Qt::LeftButton);

@@ -62,7 +62,7 @@ TEST_F(TemplateStoreTest, SavingWithoutTemplateFileAddsEvenWhenAskedToAlter) {
     EXPECT_TRUE(QFileInfo::exists(TemplateFile()));
     EXPECT_EQ(Names(), QStringList{"Harvest Moon"});  // proper case
     EXPECT_EQ(App().CurrentTemplateIndex, 0);
-    EXPECT_EQ(App().CurrentTemplateName, "Harvest Moon");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Harvest Moon");
     EXPECT_EQ(NamesOnDisk(), QStringList{"Harvest Moon"});
     EXPECT_EQ(LocatedOffset(App().TemplateLines[0]), 1);
     // What was saved is the window as it is now, and applies back to it.
@@ -104,7 +104,7 @@ TEST_F(TemplateStoreTest, AlterRenamesButRefusesAnotherTemplatesName) {
     SaveTemplate(SaveAlter, 0);
     EXPECT_EQ(ModalAnswers::Texts(),
               (QStringList{kAlter, kPrompt, "Duplicate Template Name Not Allowed\nBIRCH", kPrompt}));
-    EXPECT_EQ(App().CurrentTemplateName, "Cedar  Wood");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "Cedar  Wood");
     EXPECT_EQ(Names(), (QStringList{"Cedar  Wood", "Birch"}));  // changed in place
     EXPECT_EQ(App().CurrentTemplateIndex, 0);
     EXPECT_EQ(NamesOnDisk(), (QStringList{"Birch", "Cedar  Wood"}));
@@ -161,7 +161,7 @@ TEST_F(TemplateStoreTest, DeleteRemovesTheRowAndKeepsTheCalendar) {
               (QStringList{"Do You Really Want To Delete This Template ?", "Do You Really Want To Delete This Template ?"}));
     EXPECT_EQ(Names(), (QStringList{"Aspen", "Cedar"}));
     EXPECT_EQ(NamesOnDisk(), (QStringList{"Aspen", "Cedar"}));
-    EXPECT_EQ(App().CurrentTemplateName, "");
+    EXPECT_EQ(App().Settings.CurrentTemplateName, "");
     EXPECT_EQ(Window().geometry(), look);
     // Nothing to delete: no question at all.
     EXPECT_EQ(DeleteTemplate(5), 0);
