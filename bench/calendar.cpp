@@ -12,14 +12,15 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "app/DialogModules.h"
 #include "core/CalendarWindow.h"
 #include "core/DataFolder.h"
+#include "core/TemplateRecord.h"
 #include "base/Clock.h"
 #include "forms/Fonts.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "templates/TemplateProc.h"
-#include "templates/TemplateRecord.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     mv::InstallFontSubstitutions();
+    mv::SetModuleInstaller(mv::InstallDialogModules);  // seeding writes the templates through a hook
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,11 @@
-// The program: a QApplication, the hand-over to a program already running on
-// the same data folder, the font substitutions, then the start-up.
+// The program: a QApplication, the dialog modules wired into every program
+// state, the hand-over to a program already running on the same data folder,
+// the font substitutions, then the start-up.
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "app/DialogModules.h"
+#include "base/AppState.h"
 #include "core/DataFolder.h"
 #include "core/MainMVProc.h"
 #include "forms/Fonts.h"
@@ -10,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mv::SetModuleInstaller(mv::InstallDialogModules);
     app.setApplicationName("murvane");
     app.setApplicationVersion(MURVANE_VERSION);
     app.setQuitOnLastWindowClosed(true);

@@ -1,8 +1,9 @@
 #pragma once
 // The state the whole program shares: the program state and settings of the
 // start-up module, the screen metrics of the control builder, the router's
-// globals and the results of the message and input boxes. One object per
-// process, reachable through App(); tests rebuild it with ResetApp().
+// globals, the results of the message and input boxes, and the state of
+// every module (Module<T>()). One object per process, reachable through
+// App(); tests rebuild it, modules and all, with ResetApp().
 
 #include <QDate>
 #include <QPointer>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+
+#include "base/ModuleSet.h"
 
 class QWidget;
 
@@ -87,13 +90,28 @@ struct AppState {
     // storage's silent default (answers No, shows nothing).
     std::shared_ptr<StorageUi> storageUi;
 
+    // The modules' own state; last, so that it goes first.
+    ModuleSet Modules;
+
     const ColourScheme& Scheme() const { return ColorSchemes[static_cast<size_t>(CurrentScheme & 15)]; }
 };
 
 AppState& App();
 Clock& TheClock();
-// Replaces the program state with a fresh one (tests). Keeps the given clock
-// when one is passed, else installs the system clock.
+// The program's object of module class M (see base/ModuleSet.h).
+template <class M>
+M& Module() {
+    return App().Modules.Get<M>();
+}
+
+// Replaces the program state with a fresh one, every module's state with it,
+// and wires it with the module installer. Keeps the given clock when one is
+// passed, else installs the system clock.
 void ResetApp(std::unique_ptr<Clock> clock = nullptr);
+// What wires a fresh program state: the dialog table routed and the named
+// hooks set (InstallDialogModules, app/DialogModules.h), which base cannot
+// name. Set once at the start of the program and of each test program; wires
+// the state of the moment too.
+void SetModuleInstaller(void (*install)());
 
 }  // namespace mv

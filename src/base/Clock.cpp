@@ -9,6 +9,7 @@ namespace mv {
 QDateTime Clock::Now() const { return QDateTime::currentDateTime(); }
 
 qint64 Clock::TickCount() const {
+    // One start for the process: tick counts stay comparable across program states.
     static QElapsedTimer since;
     if (!since.isValid()) since.start();
     return since.elapsed();

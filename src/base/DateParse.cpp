@@ -75,6 +75,7 @@ int MonthFromNameKey(const QString& word) {
         QLocale locale;
         QList<QPair<QString, int>> english, local;
     };
+    // A cache of the locale's names, rebuilt when the locale changes: no program state.
     static std::optional<Names> cache;
     const QLocale locale;
     if (!cache || cache->locale != locale) {

@@ -33,10 +33,12 @@ QString SecondLine() {
     return text;
 }
 
-QPointer<TForm>& AboutForm() {
-    static QPointer<TForm> form;
-    return form;
-}
+struct AboutBoxState {
+    QPointer<TForm> form;
+    ~AboutBoxState() { delete form.data(); }
+};
+
+QPointer<TForm>& AboutForm() { return Module<AboutBoxState>().form; }
 
 // Events that leave the box open: mouse moves, focus changes and releases.
 bool KeepsBoxOpen(int code) {

@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "core/CalendarWindow.h"
+#include "core/CoreHooks.h"
 #include "core/MainMVProc.h"
+#include "core/TemplateRecord.h"
 #include "forms/RunControlProc.h"
 #include "base/StdProc.h"
 #include "forms/TForm.h"
-#include "templates/TemplateRecord.h"
 
 namespace mv {
 
@@ -114,7 +115,7 @@ void ApplyStacking(TForm& form, const QString& line) {
 void ApplyTemplate() {
     TForm* form = CalendarForm();
     if (!form) return;
-    if (Hooks().ClearUndoHistory) Hooks().ClearUndoHistory();
+    RunHook(TheCoreHooks().ClearUndoHistory);
     ClearWindowRegion();
     AppState& app = App();
     const int at = app.CurrentTemplateIndex;

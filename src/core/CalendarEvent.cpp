@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <cmath>
 
-#include "core/AboutMurvane.h"
 #include "core/CalendarWindow.h"
+#include "core/CoreHooks.h"
 #include "core/MainMenu.h"
 #include "core/MonthGrid.h"
 #include "base/Clock.h"
@@ -27,15 +27,11 @@ constexpr int kRight = 2;
 
 struct CalendarEventState {
     QRect workAreaForTests;
-    RecordListOpener opener;
     int hoverIndex = 0;       // the day the hover frame stands on
     bool dragPending = false;  // a drag started and its release is still to come
 };
 
-CalendarEventState& State() {
-    static CalendarEventState state;
-    return state;
-}
+CalendarEventState& State() { return Module<CalendarEventState>(); }
 
 bool Shown(const QWidget* w) { return w && !w->isHidden(); }
 
@@ -217,13 +213,6 @@ void CalendarEvent(TForm& form, FormEvent& e) {
     else if (e.Button == kRight && App().CurrentDialog == dlg::Calendar) ShowMainMenu();
 }
 
-void InstallCalendarHandlers() {
-    RegisterDialog(dlg::Calendar, CalendarEvent);
-    RegisterDialog(dlg::MainMenu, MainMenuEvent);
-    RegisterDialog(dlg::AboutBox, AboutBoxEvent);
-    Hooks().CloseMainMenu = CloseMainMenu;
-}
-
 void RefreshMonth() {
     LayoutMonth();
     SetMonthCaptions();
@@ -259,10 +248,6 @@ void ClampToScreen(double& left, double& top, double width, double height) {
     if (top <= 0) top = 0;
 }
 
-void SetRecordListOpener(RecordListOpener opener) { State().opener = std::move(opener); }
-
-void OpenRecordList(int listMode, const QDate& date) {
-    if (State().opener) State().opener(listMode, date);
-}
+void OpenRecordList(int listMode, const QDate& date) { RunHook(TheCoreHooks().OpenRecordList, listMode, date); }
 
 }  // namespace mv

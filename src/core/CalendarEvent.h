@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QRect>
-#include <functional>
 
 namespace mv {
 
@@ -17,11 +16,6 @@ struct FormEvent;
 
 // The router's handler for dialog 1; also called with timer ticks (code 36).
 void CalendarEvent(TForm& form, FormEvent& e);
-
-// Registers the handlers of the calendar (1), its main menu (3) and the
-// about box (27), and lets the calendar close the main menu when it returns
-// to normal mode. Called once at start-up, before the calendar is shown.
-void InstallCalendarHandlers();
 
 // Lays out the month of ShownDate again and rebuilds the window's shape.
 void RefreshMonth();
@@ -39,10 +33,9 @@ QRect WorkArea();
 void SetWorkAreaForTests(const QRect& area);
 
 // Opening the record list of a kind (1 events, 2 notes, 3 visiting cards,
-// 6 expense records) for a date. The record list view sets the opener when
-// it exists; until then a press on a day opens nothing.
-using RecordListOpener = std::function<void(int listMode, const QDate& date)>;
-void SetRecordListOpener(RecordListOpener opener);
+// 6 expense records) for a date, through the hook OpenRecordList
+// (core/CoreHooks.h); until the record list view sets it, a press on a day
+// opens nothing.
 void OpenRecordList(int listMode, const QDate& date);
 
 }  // namespace mv

@@ -2,7 +2,7 @@
 // The 51 objects of the calendar window by index, which of them a template
 // stores, and the seven settings that belong to a template as a whole. No
 // widgets here: the window (CalendarWindow.h) and the template record
-// (templates/TemplateRecord.h) both build on these numbers.
+// (TemplateRecord.h) both build on these numbers.
 
 #include <array>
 

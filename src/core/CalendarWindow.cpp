@@ -12,11 +12,6 @@ namespace mv {
 
 namespace {
 
-std::unique_ptr<CalendarState>& State() {
-    static std::unique_ptr<CalendarState> state;
-    return state;
-}
-
 struct Place {
     int index;
     double left, top, width, height;
@@ -51,17 +46,9 @@ void CreateObjectLabel(TForm& form, int index, const QString& caption) {
 
 }  // namespace
 
-CalendarState& Cal() {
-    if (!State()) State() = std::make_unique<CalendarState>();
-    return *State();
-}
+CalendarState& Cal() { return Module<CalendarState>(); }
 
-void ResetCalendarState() { State() = std::make_unique<CalendarState>(); }
-
-CalendarHooks& Hooks() {
-    static CalendarHooks hooks;
-    return hooks;
-}
+void ResetCalendarState() { Cal() = CalendarState(); }
 
 TForm* CalendarForm() { return qobject_cast<TForm*>(App().CalendarWindow.data()); }
 

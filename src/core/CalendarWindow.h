@@ -9,7 +9,6 @@
 
 #include <QPointer>
 #include <array>
-#include <functional>
 
 #include "core/CalendarObjects.h"
 
@@ -39,19 +38,11 @@ struct CalendarState {
     int LastDayCell = 0;    // object of the month's last day (39 to 42)
 };
 
-// The calendar's state (the object table and the counters of the layout).
+// The calendar's state (the object table and the counters of the layout),
+// the calendar module's object in the program state.
 CalendarState& Cal();
 // A fresh state (at start and in tests); the window itself is left alone.
 void ResetCalendarState();
-
-// Work that modules built on the calendar do at fixed moments: the
-// designer's undo history, the main menu. Each stays empty until its module
-// sets it.
-struct CalendarHooks {
-    std::function<void()> ClearUndoHistory;  // before a template is applied
-    std::function<void()> CloseMainMenu;     // when the calendar returns to normal mode
-};
-CalendarHooks& Hooks();
 
 // The window (App().CalendarWindow), or nullptr before it is built.
 TForm* CalendarForm();

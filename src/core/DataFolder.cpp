@@ -7,10 +7,10 @@
 
 #include "base/Logging.h"
 #include "base/StdProc.h"
+#include "core/CoreHooks.h"
 #include "core/HelpWindow.h"
 #include "storage/MurvaneDBProc.h"
 #include "storage/SafeFile.h"
-#include "templates/TemplateSource.h"
 
 namespace mv {
 
@@ -71,44 +71,6 @@ QString ShippedAssetsFolder() {
     return QString();
 }
 
-int WriteShippedTemplates(const QString& path, const QString& imagesFolder, const QString& assets, QString* error) {
-    // The lines go to a scratch file first, which takes the template file's
-    // place in one rename: a reader never sees half the templates.
-    const QString scratch = path + QStringLiteral(".seed");
-    QString why;
-    int written = 0;
-    if (!ReplaceFileAtomically(scratch, QByteArray(), nullptr, &why)) {
-        if (error) *error = why;
-        return 0;
-    }
-    QDir sources(PathInFolder(assets, QStringLiteral("templates")));
-    for (const QFileInfo& json : sources.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile in(json.filePath());
-        if (!in.open(QIODevice::ReadOnly)) {
-            qCInfo(lcCore) << "shipped template" << json.filePath() << "cannot be read:" << in.errorString();
-            continue;
-        }
-        const auto fields = TemplateFieldsFromJson(in.readAll(), imagesFolder);
-        if (!fields) {
-            qCInfo(lcCore) << "shipped template" << json.filePath() << "is not a template description";
-            continue;
-        }
-        // Some templates and not the others would pass for a seeded file for ever.
-        if (!AppendLine(scratch, JoinFields(*fields), QStringLiteral("DV"))) {
-            why = QStringLiteral("the template \"%1\" could not be written").arg(json.completeBaseName());
-            written = 0;
-            break;
-        }
-        ++written;
-    }
-    if (written == 0 || !RenameOver(scratch, path, &why)) {
-        QFile::remove(scratch);
-        if (error) *error = why.isEmpty() ? QStringLiteral("no shipped template could be read") : why;
-        return 0;
-    }
-    return written;
-}
-
 SeedResult SeedDataFolder(const QString& folder, const QString& assets) {
     SeedResult result;
     if (!QDir().mkpath(folder)) {
@@ -128,8 +90,8 @@ SeedResult SeedDataFolder(const QString& folder, const QString& assets) {
     const QString templates = PathInFolder(folder, kTemplateFile);
     if (!HoldsLiveTemplate(templates)) {
         QString error;
-        const int n =
-            WriteShippedTemplates(templates, WithTrailingSlash(PathInFolder(folder, kImagesFolder)), assets, &error);
+        const int n = RunHook(TheCoreHooks().WriteShippedTemplates, templates,
+                              WithTrailingSlash(PathInFolder(folder, kImagesFolder)), assets, &error);
         if (n > 0) result.written += n;
         else Fail(result, templates, error);
     }

@@ -32,16 +32,10 @@ struct SeedResult {
 // each shipped file of the media folders (IMAGES, SOUND, PHOTO,
 // VCARDIMAGES), the help file, and Tmplt.mvf with the shipped templates
 // when it is missing or holds no live template (pictures named in
-// `folder`/IMAGES/). A file that is there is never touched. Each file is
+// `folder`/IMAGES/, written by the template store's hook
+// WriteShippedTemplates). A file that is there is never touched. Each file is
 // written whole through a temporary file and a rename, so a start stopped
 // half-way leaves no half file. Goes on after a failed step.
 SeedResult SeedDataFolder(const QString& folder, const QString& assets);
-
-// The shipped templates of `assets`/templates as the lines of a new
-// template file at `path`, written whole through a temporary file and a
-// rename. Returns how many were written (0 on failure, with `error` set);
-// descriptions that cannot be read are skipped.
-int WriteShippedTemplates(const QString& path, const QString& imagesFolder, const QString& assets,
-                          QString* error = nullptr);
 
 }  // namespace mv

@@ -50,10 +50,12 @@ private:
     QTextBrowser* browser_ = nullptr;
 };
 
-QPointer<HelpWindowForm>& Window() {
-    static QPointer<HelpWindowForm> window;
-    return window;
-}
+struct HelpWindowState {
+    QPointer<HelpWindowForm> window;
+    ~HelpWindowState() { delete window.data(); }
+};
+
+QPointer<HelpWindowForm>& Window() { return Module<HelpWindowState>().window; }
 
 // Two thirds of the screen's work area, centred on it.
 QRect HelpGeometry() {

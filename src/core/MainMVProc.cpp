@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "core/CalendarEvent.h"
 #include "core/CalendarWindow.h"
+#include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/Password.h"
 #include "core/StorageDialogs.h"
@@ -17,7 +17,6 @@
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
 #include "storage/TBLProc.h"
-#include "templates/TemplateProc.h"
 
 namespace mv {
 
@@ -30,10 +29,15 @@ void RunStartupReminderCheck(const QDate& today, int startUp) {
     (void)startUp;
 }
 
+struct TimerFormState {
+    QPointer<TForm> form;
+    ~TimerFormState() { delete form.data(); }
+};
+
 }  // namespace
 
 TForm& TimerForm() {
-    static QPointer<TForm> form;
+    QPointer<TForm>& form = Module<TimerFormState>().form;
     if (!form) form = new TForm(TForm::Kind::Timers);
     return *form;
 }
@@ -77,7 +81,7 @@ void Main(const QString& dataDir, const QString& assets) {
 
     RunStartupReminderCheck(app.ShownDate, 1);
 
-    LoadTemplates();
+    RunHook(TheCoreHooks().LoadTemplates);
     LoadSettings();
     MigrateLegacyPassword();
 
@@ -88,7 +92,6 @@ void Main(const QString& dataDir, const QString& assets) {
         app.CurrentTemplateIndex = ChooseRandomTemplate(static_cast<int>(app.TemplateLines.size()) - 1,
                                                         TheClock().Now().time().second(), ReseededDraw);
 
-    InstallCalendarHandlers();
     BuildCalendarWindow();
     if (app.CurrentTemplateIndex == -1) {
         app.Settings.CurrentTemplateName.clear();
@@ -101,7 +104,7 @@ void Main(const QString& dataDir, const QString& assets) {
 
 void EndProgram() {
     RemoveMessageHook();
-    if (Hooks().CloseMainMenu) Hooks().CloseMainMenu();
+    RunHook(TheCoreHooks().CloseMainMenu);
     for (TForm* form : AllForms()) form->Unload();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (!qobject_cast<TForm*>(window)) window->close();

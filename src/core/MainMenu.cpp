@@ -5,6 +5,7 @@
 #include "core/AboutMurvane.h"
 #include "core/CalendarEvent.h"
 #include "core/CalendarWindow.h"
+#include "core/CoreHooks.h"
 #include "core/HelpWindow.h"
 #include "core/MainMVProc.h"
 #include "core/Password.h"
@@ -18,7 +19,6 @@
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
 #include "storage/SettingsRecord.h"
-#include "templates/TemplateProc.h"
 
 namespace mv {
 
@@ -31,12 +31,10 @@ constexpr int kMenuHeight = 320;
 
 struct MainMenuState {
     int menuShown = 0;
+    MenuClass list;
 };
 
-MainMenuState& State() {
-    static MainMenuState state;
-    return state;
-}
+MainMenuState& State() { return Module<MainMenuState>(); }
 
 // Where the menu opens, in design pixels: at the pointer, moved left when it
 // would pass the right edge and up when it would pass the foot of the
@@ -61,7 +59,7 @@ void ToggleLock() {
 
 void RunRow(int row) {
     switch (row) {
-    case menu::ChangeTemplate: ShowTemplateList(); break;
+    case menu::ChangeTemplate: RunHook(TheCoreHooks().ShowTemplateList); break;
     case menu::LockTemplate: ToggleLock(); break;
     case menu::Refresh: ApplyTemplate(); break;
     case menu::Today: ShowMonthOf(TheClock().Today()); break;
@@ -78,10 +76,7 @@ void RunRow(int row) {
 
 }  // namespace
 
-MenuClass& MainMenuList() {
-    static MenuClass* list = new MenuClass();  // lives as long as the program
-    return *list;
-}
+MenuClass& MainMenuList() { return State().list; }
 
 bool MenuShown() { return State().menuShown == 1; }
 

@@ -5,6 +5,7 @@
 namespace mv {
 
 namespace {
+// The library is set up once per process.
 bool SodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;

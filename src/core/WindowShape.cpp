@@ -3,6 +3,7 @@
 // transparent are blended with what lies beneath them.
 
 #include "core/CalendarWindow.h"
+#include "core/CoreHooks.h"
 #include "core/MonthGrid.h"
 #include "core/RegionRuns.h"
 #include "base/Clock.h"
@@ -55,7 +56,7 @@ void ShowCalendar() {
 
     form->Tag = QStringLiteral("1");
     form->setWindowTitle(QString());
-    if (Hooks().CloseMainMenu) Hooks().CloseMainMenu();
+    RunHook(TheCoreHooks().CloseMainMenu);
     if (MShape* hover = HoverFrame()) hover->hide();
 
     for (int i = 1; i <= obj::kLast; ++i) {

@@ -59,11 +59,15 @@ const ButtonStyle& StyleOf(int buttonStyle) {
     return kButtonStyles[buttonStyle >= 0 && buttonStyle <= 3 ? buttonStyle : 0];
 }
 
-// The form lives until the application quits (a widget must not outlive it).
-QPointer<MBIBFormModal>& Instance() {
-    static QPointer<MBIBFormModal> form;
-    return form;
-}
+// The form, its public properties kept between showings, lives until the
+// program state is made fresh or the application quits (a widget must not
+// outlive it).
+struct MessageBoxState {
+    QPointer<MBIBFormModal> form;
+    ~MessageBoxState() { delete form.data(); }
+};
+
+QPointer<MBIBFormModal>& Instance() { return Module<MessageBoxState>().form; }
 
 }  // namespace
 

@@ -11,21 +11,18 @@
 
 #include "base/EventCodes.h"
 #include "base/KeyCodes.h"
+#include "forms/FormHooks.h"
 #include "forms/TForm.h"
 
 namespace mv {
 
 namespace {
 
-std::map<int, DialogHandler>& Table() {
-    static std::map<int, DialogHandler> table;
-    return table;
-}
+struct DialogRoutes {
+    std::map<int, DialogHandler> table;
+};
 
-std::function<void()>& TodayListOpener() {
-    static std::function<void()> opener;
-    return opener;
-}
+std::map<int, DialogHandler>& Table() { return Module<DialogRoutes>().table; }
 
 // Sees every wheel turn of the program's windows: each notch of 120 units
 // becomes one Up or Down key for the dialog that was last active.
@@ -59,12 +56,15 @@ private:
     int pending_ = 0;
 };
 
+// One filter on the application object for the process: installed by the
+// start-up, removed by the end of the program, not per program state.
 std::unique_ptr<MessageHook>& Hook() {
     static std::unique_ptr<MessageHook> hook;
     return hook;
 }
 
-// The spare form through which wheel turns are routed.
+// The spare form through which wheel turns are routed: plumbing of the
+// message hook, holding no dialog's state (its Tag is set for each turn).
 TForm& SpareForm() {
     static QPointer<TForm> spare;
     if (!spare) spare = new TForm();
@@ -151,10 +151,6 @@ void DragWindow(TForm& form) {
     new ManualDrag(form, pressed);
 }
 
-void SetTodayListOpener(std::function<void()> opener) { TodayListOpener() = std::move(opener); }
-
-void OpenTodayListRequested() {
-    if (TodayListOpener()) TodayListOpener()();
-}
+void OpenTodayListRequested() { RunHook(TheFormHooks().OpenTodayList); }
 
 }  // namespace mv

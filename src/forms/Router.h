@@ -26,7 +26,9 @@ struct FormEvent {
 
 using DialogHandler = std::function<void(TForm& form, FormEvent& e)>;
 
-// The dialog table: modules register their handler for their numbers.
+// The router's table, part of the program state: the dialog table
+// (app/DialogModules.cpp) registers every module's handler for its numbers
+// whenever the program state is made fresh; tests add their own.
 void RegisterDialog(int number, DialogHandler handler);
 void UnregisterDialog(int number);
 bool HasDialogHandler(int number);
@@ -50,8 +52,7 @@ void TrackHookProcInTForm(int delta);
 void DragWindow(TForm& form);
 
 // What a second start of the program asks of the running one: open the
-// record list for today. The list view registers itself here when it exists.
-void SetTodayListOpener(std::function<void()> opener);
+// record list for today, through the hook TheFormHooks().OpenTodayList.
 void OpenTodayListRequested();
 
 }  // namespace mv

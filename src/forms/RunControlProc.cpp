@@ -16,6 +16,8 @@ namespace mv {
 
 namespace {
 
+// The screen a test pins (SetScreenSizeForTests): a stand-in for the
+// hardware, which outlives program states as the real screen does.
 QSize& ScreenOverride() {
     static QSize size;
     return size;

@@ -253,6 +253,8 @@ void FakePrinter::DrawLine(double x1, double y1, double x2, double y2, Colour co
 // ---- the one place ----------------------------------------------------------
 
 namespace {
+// The seams stand for the desktop, not for a program state: tests replace
+// them with InstallTestSeams and ResetSeams.
 std::unique_ptr<Seams>& Instance() {
     static std::unique_ptr<Seams> seams;
     return seams;

@@ -30,6 +30,8 @@ const QImage& TForm3::Image1(int element) const {
     return pictures_[static_cast<size_t>(element)];
 }
 
+// The picture store and the gradient cache hold pictures compiled into the
+// program and drawn from them, the same for every program state: no dialog's state.
 TForm3& SkinForm() {
     static TForm3 form;
     return form;

@@ -124,10 +124,13 @@ std::vector<quint32> ReadPixels(MPicture& pictureBox, int width, int height) {
     return pixels;
 }
 
-QStringList& FontList() {
-    static QStringList fonts;
-    return fonts;
-}
+namespace {
+struct FontListState {
+    QStringList fonts;
+};
+}  // namespace
+
+QStringList& FontList() { return Module<FontListState>().fonts; }
 
 void ListFonts() {
     QStringList& fonts = FontList();

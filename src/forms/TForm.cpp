@@ -16,6 +16,8 @@ namespace mv {
 
 namespace {
 
+// Every live form of the process (AllForms): each form enters and leaves it
+// itself, whichever program state made it.
 std::set<TForm*>& Registry() {
     static std::set<TForm*> forms;
     return forms;

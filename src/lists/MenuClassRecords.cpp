@@ -5,6 +5,7 @@
 #include "lists/MenuClass.h"
 
 #include "forms/TForm.h"
+#include "lists/ListHooks.h"
 #include "lists/MenuCells.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
@@ -15,11 +16,6 @@ namespace {
 
 // Reminder types whose timers run today: re-scheduled when an event's done flag changes.
 bool RemindsToday(int type) { return type == 1 || type == 2 || type == 4; }
-
-// Runs the reminder engine's scheduling for today again after a done flag
-// changed. The reminder engine is not part of the program yet; its
-// ScheduleReminders(today) is to be called from here once it exists.
-void RescheduleTodaysReminders() {}
 
 }  // namespace
 
@@ -107,7 +103,7 @@ void MenuClass::SetMenuCheckBoxValueForEVENT(int rfIndex) {
     }
     recset_->SetBookmark(here);
     DrawPromptRow(true);
-    if (RemindsToday(type)) RescheduleTodaysReminders();
+    if (RemindsToday(type)) RunHook(TheListHooks().RescheduleTodaysReminders);
 }
 
 }  // namespace mv

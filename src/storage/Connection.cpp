@@ -315,6 +315,8 @@ int FillNameKeys(Connection& conn) {
 
 }  // namespace
 
+// The open database files of the process, one connection each; it holds no
+// owner, so a connection lives only as long as a program state uses it.
 std::map<QString, std::weak_ptr<Connection>>& Connection::Registry() {
     static std::map<QString, std::weak_ptr<Connection>> registry;
     return registry;

@@ -958,7 +958,8 @@ bool Database::Rollback() {
 
 namespace {
 
-// Files whose trouble the user has been told about in this run.
+// Files whose trouble the user has been told about in this run of the
+// process: told once, however often the program state is made fresh.
 QSet<QString>& Told() {
     static QSet<QString> told;
     return told;

@@ -15,6 +15,8 @@ namespace mv {
 
 namespace {
 
+// The fault point a test process armed: the process ends there, whatever
+// the program state.
 QString& ArmedPoint() {
     static QString armed;
     return armed;

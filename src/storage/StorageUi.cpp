@@ -5,6 +5,7 @@
 namespace mv {
 
 StorageUi& TheStorageUi() {
+    // The default answerer holds nothing: one serves every program state.
     static StorageUi silent;
     const auto& installed = App().storageUi;
     return installed ? *installed : silent;

@@ -7,6 +7,7 @@
 
 #include "core/CalendarWindow.h"
 #include "core/TemplateChoice.h"
+#include "core/TemplateRecord.h"
 #include "base/Colours.h"
 #include "base/DialogNumbers.h"
 #include "base/EventCodes.h"
@@ -21,7 +22,6 @@
 #include "storage/MurvaneDBProc.h"
 #include "storage/SettingsRecord.h"
 #include "templates/TemplateProc.h"
-#include "templates/TemplateRecord.h"
 
 namespace mv {
 
@@ -38,12 +38,10 @@ struct TemplateListState {
     MenuClass list;
     QPointer<TForm> bar;
     QPointF place;  // the list's left and top, design pixels
+    ~TemplateListState() { delete bar.data(); }
 };
 
-TemplateListState& State() {
-    static auto* state = new TemplateListState();  // lives as long as the program
-    return *state;
-}
+TemplateListState& State() { return Module<TemplateListState>(); }
 
 TForm& Bar() {
     TemplateListState& s = State();
@@ -166,8 +164,6 @@ void PurgeTemplates() {
 }  // namespace
 
 void ShowTemplateList() {
-    RegisterDialog(dlg::TemplateList, TemplateBarEvent);
-    RegisterDialog(dlg::TemplateListList, TemplateListEvent);
     CloseTemplateList();
     BuildBar();
     DisableOtherForms(Bar());

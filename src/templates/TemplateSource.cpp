@@ -1,12 +1,19 @@
 #include "templates/TemplateSource.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "core/CalendarObjects.h"
-#include "templates/TemplateRecord.h"
+#include "core/TemplateRecord.h"
+#include "base/Logging.h"
+#include "base/StdProc.h"
+#include "storage/MurvaneDBProc.h"
+#include "storage/SafeFile.h"
 
 namespace mv {
 
@@ -110,6 +117,44 @@ std::optional<QStringList> TemplateFieldsFromJson(const QByteArray& json, const 
         f[tf::StackFirst + i] = object > 0 ? QStringLiteral("%1").arg(object, 2, 10, QChar('0')) : QString();
     }
     return f;
+}
+
+int WriteShippedTemplates(const QString& path, const QString& imagesFolder, const QString& assets, QString* error) {
+    // The lines go to a scratch file first, which takes the template file's
+    // place in one rename: a reader never sees half the templates.
+    const QString scratch = path + QStringLiteral(".seed");
+    QString why;
+    int written = 0;
+    if (!ReplaceFileAtomically(scratch, QByteArray(), nullptr, &why)) {
+        if (error) *error = why;
+        return 0;
+    }
+    QDir sources(PathInFolder(assets, QStringLiteral("templates")));
+    for (const QFileInfo& json : sources.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile in(json.filePath());
+        if (!in.open(QIODevice::ReadOnly)) {
+            qCInfo(lcTemplates) << "shipped template" << json.filePath() << "cannot be read:" << in.errorString();
+            continue;
+        }
+        const auto fields = TemplateFieldsFromJson(in.readAll(), imagesFolder);
+        if (!fields) {
+            qCInfo(lcTemplates) << "shipped template" << json.filePath() << "is not a template description";
+            continue;
+        }
+        // Some templates and not the others would pass for a seeded file for ever.
+        if (!AppendLine(scratch, JoinFields(*fields), QStringLiteral("DV"))) {
+            why = QStringLiteral("the template \"%1\" could not be written").arg(json.completeBaseName());
+            written = 0;
+            break;
+        }
+        ++written;
+    }
+    if (written == 0 || !RenameOver(scratch, path, &why)) {
+        QFile::remove(scratch);
+        if (error) *error = why.isEmpty() ? QStringLiteral("no shipped template could be read") : why;
+        return 0;
+    }
+    return written;
 }
 
 }  // namespace mv

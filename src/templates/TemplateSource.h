@@ -30,4 +30,11 @@ namespace mv {
 std::optional<QStringList> TemplateFieldsFromJson(const QByteArray& json, const QString& imagesFolder,
                                                   QString* error = nullptr);
 
+// The shipped templates of `assets`/templates as the lines of a new
+// template file at `path`, written whole through a temporary file and a
+// rename. Returns how many were written (0 on failure, with `error` set);
+// descriptions that cannot be read are skipped.
+int WriteShippedTemplates(const QString& path, const QString& imagesFolder, const QString& assets,
+                          QString* error = nullptr);
+
 }  // namespace mv

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "core/CalendarWindow.h"
+#include "core/TemplateRecord.h"
 #include "forms/MBIBFormModal.h"
 #include "base/StdProc.h"
 #include "forms/TForm.h"
 #include "storage/MurvaneDBProc.h"
 #include "templates/TemplateProc.h"
-#include "templates/TemplateRecord.h"
 
 namespace mv {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The calendar shown in normal mode with the default layout, its handlers
-// installed, on the 1920 x 1080 screen of CalendarFixture whose task bar
-// takes the lowest 40 pixels; and helpers that send it real mouse events.
+// The calendar shown in normal mode with the default layout (its handlers
+// come with every fresh program state), on the 1920 x 1080 screen of
+// CalendarFixture whose task bar takes the lowest 40 pixels; and helpers that
+// send it real mouse events.
 // Shared by the calendar interaction, main menu and about box tests.
 
 #include <QApplication>
@@ -25,7 +26,6 @@ protected:
     void SetUp() override {
         CalendarFixture::SetUp();
         mv::SetWorkAreaForTests(QRect(0, 0, 1920, kWorkAreaBottom));
-        mv::InstallCalendarHandlers();
         mv::BuildCalendarWindow();
         mv::ShowCalendar();
         ASSERT_TRUE(mv::CalendarForm());

@@ -12,6 +12,7 @@
 
 #include "core/CalendarEvent.h"
 #include "core/CalendarWindow.h"
+#include "core/CoreHooks.h"
 #include "core/MainMVProc.h"
 #include "core/MainMenu.h"
 #include "base/AppState.h"
@@ -43,11 +44,7 @@ class CalendarEventTest : public mvtest::CalendarEventFixture {
 protected:
     void SetUp() override {
         CalendarEventFixture::SetUp();
-        mv::SetRecordListOpener([this](int mode, const QDate& date) { opened.push_back({mode, date}); });
-    }
-    void TearDown() override {
-        mv::SetRecordListOpener({});
-        CalendarEventFixture::TearDown();
+        mv::TheCoreHooks().OpenRecordList = [this](int mode, const QDate& date) { opened.push_back({mode, date}); };
     }
     std::vector<Opened> opened;
 };

@@ -9,13 +9,13 @@
 #include <QSize>
 
 #include "core/CalendarWindow.h"
+#include "core/TemplateRecord.h"
 #include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "storage/MurvaneDBProc.h"
 #include "support/TestSupport.h"
 #include "templates/TemplateProc.h"
-#include "templates/TemplateRecord.h"
 #include "templates/TemplateSource.h"
 
 namespace mvtest {
@@ -29,14 +29,10 @@ protected:
         mv::AppState& app = mv::App();
         app.ColorSchemes[0] = {mv::kSilver, 1, mv::kBlack};
         app.ColorSchemes[1] = {mv::Rgb(250, 210, 172), 1, mv::kBlack};
-        mv::ResetCalendarState();
-        mv::Hooks() = {};
         app.ShownDate = clock().Now().date();
     }
     void TearDown() override {
         delete mv::CalendarForm();
-        mv::Hooks() = {};
-        mv::ResetCalendarState();
         mv::SetScreenSizeForTests(QSize());
         AppFixture::TearDown();
     }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "core/CalendarFixture.h"
+#include "core/CoreHooks.h"
 #include "core/RegionRuns.h"
 
 using namespace mv;
@@ -117,7 +118,7 @@ TEST_F(WindowShapeTest, RepeatThatFindsPixelsKeepsItsShape) {
     App().TemplateLines = {MakeLocatedLine(1, 0, JoinFields(Fields(SeeThroughJson("Late"))))};
     App().CurrentTemplateIndex = 0;
     int applications = 0;
-    Hooks().ClearUndoHistory = [&] {
+    TheCoreHooks().ClearUndoHistory = [&] {
         if (++applications == 2) App().TemplateLines[0] = MakeLocatedLine(1, 0, JoinFields(Fields(GridJson("Late"))));
     };
     ApplyTemplate();

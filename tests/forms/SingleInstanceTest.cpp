@@ -2,23 +2,17 @@
 // request to open today's list.
 #include <QTest>
 
-#include "forms/Router.h"
+#include "forms/FormHooks.h"
 #include "forms/SingleInstance.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-class SingleInstanceTest : public mvtest::AppFixture {
-protected:
-    void TearDown() override {
-        mv::SetTodayListOpener(nullptr);
-        AppFixture::TearDown();
-    }
-};
+using SingleInstanceTest = mvtest::AppFixture;
 
 TEST_F(SingleInstanceTest, SecondStartHandsOverToTheRunningProgram) {
     int opened = 0;
-    mv::SetTodayListOpener([&] { ++opened; });
+    mv::TheFormHooks().OpenTodayList = [&] { ++opened; };
     const QString key = mv::InstanceKey(dataDir());
     EXPECT_FALSE(mv::HandOverToRunningInstance(key, 200)) << "nobody runs yet: this start goes on";
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "lists/ListTestSupport.h"
+#include "lists/ListHooks.h"
 #include "base/DateParse.h"
 #include "base/StdProc.h"
 #include "lists/MenuCells.h"
@@ -266,6 +267,8 @@ TEST_F(MenuRecordsTest, EventListColoursTicksAndIgnoresTyping) {
     EXPECT_EQ(m.GetMenuLastCi(), 0);
 
     // A tick on the done event: the prompt moves there and the flag turns off.
+    int rescheduled = 0;
+    mv::TheListHooks().RescheduleTodaysReminders = [&] { ++rescheduled; };
     QTest::mouseClick(f->Check1[1 * 3 + 1], Qt::LeftButton);
     EXPECT_EQ(m.GetMenuLastCi(), 1);
     EXPECT_TRUE(owner->chosen.empty());  // a tick is not a choice
@@ -276,6 +279,12 @@ TEST_F(MenuRecordsTest, EventListColoursTicksAndIgnoresTyping) {
     check->Seek("=", 2);
     EXPECT_EQ(check->Field("FLD6").toInt(), 0);
     EXPECT_EQ(m.GetMenuLastPrompt(), "2");
+    // Its reminder runs today ("Yes[On Time]"): the reminder engine schedules
+    // again. A monthly one does not run today: no rescheduling.
+    EXPECT_EQ(rescheduled, 1);
+    QTest::mouseClick(f->Check1[3 * 3 + 1], Qt::LeftButton);
+    EXPECT_EQ(f->Check1[3 * 3 + 1]->Value(), 1);
+    EXPECT_EQ(rescheduled, 1);
 }
 
 TEST_F(MenuRecordsTest, LedgersOfAGroupWithCachedBalances) {

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "app/DialogModules.h"
+#include "base/AppState.h"
 #include "forms/Fonts.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     mv::InstallFontSubstitutions();
+    // Every fresh program state (ResetApp) is wired as the program's own is.
+    mv::SetModuleInstaller(mv::InstallDialogModules);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

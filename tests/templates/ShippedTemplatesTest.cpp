@@ -6,6 +6,7 @@
 
 #include "core/CalendarFixture.h"
 #include "core/DataFolder.h"
+#include "templates/TemplateSource.h"
 
 using namespace mv;
 using mvtest::CalendarFixture;

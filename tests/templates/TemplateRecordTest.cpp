@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "core/CalendarObjects.h"
-#include "templates/TemplateRecord.h"
+#include "core/TemplateRecord.h"
 #include "templates/TemplateSource.h"
 #include <gtest/gtest.h>
 

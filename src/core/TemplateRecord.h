@@ -3,7 +3,8 @@
 // character 127), the label and image records of the stored objects at their
 // offsets, and the stacking list that keeps the objects' front-to-back order.
 // Widget-free: ApplyTemplate reads a record through these numbers and
-// SaveTemplate writes one. The field numbers are on disk: never change them.
+// SaveTemplate writes one; it lies in core, under the template store, because
+// the calendar window reads it. The field numbers are on disk: never change them.
 
 #include <QString>
 #include <QStringList>

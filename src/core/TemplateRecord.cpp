@@ -1,4 +1,4 @@
-#include "templates/TemplateRecord.h"
+#include "core/TemplateRecord.h"
 
 #include <algorithm>
 

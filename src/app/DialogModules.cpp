@@ -1,0 +1,40 @@
+#include "app/DialogModules.h"
+
+#include "base/DialogNumbers.h"
+#include "core/AboutMurvane.h"
+#include "core/CalendarEvent.h"
+#include "core/CoreHooks.h"
+#include "core/MainMenu.h"
+#include "templates/TemplateProc.h"
+#include "templates/TemplateSource.h"
+
+namespace mv {
+
+namespace {
+
+constexpr DialogLine kDialogs[] = {
+    {dlg::Calendar, CalendarEvent},              // core/CalendarEvent.h
+    {dlg::MainMenu, MainMenuEvent},              // core/MainMenu.h
+    {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
+    {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
+    {dlg::AboutBox, AboutBoxEvent},              // core/AboutMurvane.h
+};
+
+}  // namespace
+
+std::span<const DialogLine> DialogTable() { return kDialogs; }
+
+void InstallDialogModules() {
+    for (const DialogLine& line : kDialogs) RegisterDialog(line.number, line.handler);
+
+    // Hooks of modules not built yet stay empty: the designer's
+    // ClearUndoHistory, the record list view's OpenRecordList and
+    // OpenTodayList, the reminder engine's RescheduleTodaysReminders.
+    CoreHooks& core = TheCoreHooks();
+    core.LoadTemplates = LoadTemplates;
+    core.WriteShippedTemplates = WriteShippedTemplates;
+    core.ShowTemplateList = ShowTemplateList;
+    core.CloseMainMenu = CloseMainMenu;
+}
+
+}  // namespace mv
