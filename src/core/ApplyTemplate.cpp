@@ -10,6 +10,7 @@
 #include "core/TemplateRecord.h"
 #include "forms/RunControlProc.h"
 #include "base/StdProc.h"
+#include "forms/StdProc1.h"
 #include "forms/TForm.h"
 
 namespace mv {

@@ -8,7 +8,7 @@
 #include "core/CalendarWindow.h"
 #include "core/CoreHooks.h"
 #include "core/MainMenu.h"
-#include "core/MonthGrid.h"
+#include "base/MonthGrid.h"
 #include "base/Clock.h"
 #include "forms/Controls.h"
 #include "base/DialogNumbers.h"

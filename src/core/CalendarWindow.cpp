@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "core/MonthGrid.h"
+#include "base/MonthGrid.h"
 #include "base/Clock.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
@@ -188,23 +188,6 @@ void DrawBorder() {
             line->hide();
         }
     }
-}
-
-void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont) {
-    target.SetBackStyle(source.BackStyle());
-    target.SetAlignment(source.Alignment());
-    target.SetForeColor(source.ForeColor());
-    target.SetBackColor(source.BackColor());
-    QFont font = target.font();
-    const QFont& from = source.font();
-    font.setBold(from.bold());
-    font.setUnderline(from.underline());
-    font.setItalic(from.italic());
-    if (withFont) {
-        font.setFamily(from.family());
-        font.setPointSizeF(from.pointSizeF());
-    }
-    target.setFont(font);
 }
 
 }  // namespace mv

@@ -69,9 +69,6 @@ void LayoutMonth();
 void DrawGrid();
 // Draws or hides the white frame along the window's edges.
 void DrawBorder();
-// Copies back style, alignment, colours and bold/underline/italic; with
-// `withFont` also the font name and size.
-void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont);
 // Normal mode: tag 1, cursors, clock caption, and the shape rebuilt.
 void ShowCalendar();
 // Cuts the window to its opaque pixels.

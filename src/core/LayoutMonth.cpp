@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "core/CalendarWindow.h"
-#include "core/MonthGrid.h"
+#include "base/MonthGrid.h"
 #include "base/Clock.h"
 #include "forms/RunControlProc.h"
+#include "forms/StdProc1.h"
 #include "forms/TForm.h"
 
 namespace mv {
@@ -64,11 +65,9 @@ void LayoutMonth() {
     const MonthGridResult layout = ComputeMonthGrid(in);
 
     // Week-day headings, Sunday first, abbreviated in the user's language.
-    const QLocale locale;
     for (int i = obj::Sunday; i <= obj::Saturday; ++i) {
         MLabel& heading = *label(i);
-        const int qtDay = i == obj::Sunday ? 7 : i - obj::Sunday;  // Qt counts Monday 1 .. Sunday 7
-        heading.SetCaption(locale.dayName(qtDay, QLocale::ShortFormat));
+        heading.SetCaption(ShortWeekdayName(i - obj::Sunday));
         PlaceLabel(heading, layout.Headings[static_cast<size_t>(i - obj::Sunday)], i == obj::Sunday ? w : w + 1, h);
         if (i > obj::Sunday && i < obj::Saturday) {
             CopyLabelStyle(heading, saturday, true);
@@ -119,8 +118,8 @@ void LayoutMonth() {
         todayLabel.SetCaption(QString::number(today.day()));
         const QDate named(shown.year(), shown.month(), today.day());
         if (MLabel* weekDay = form->Label1[obj::WeekDayName]; weekDay && named.isValid())
-            weekDay->SetCaption(locale.dayName(named.dayOfWeek(), settings.ShortWeekDayName == 1 ? QLocale::ShortFormat
-                                                                                             : QLocale::LongFormat));
+            weekDay->SetCaption(QLocale().dayName(
+                named.dayOfWeek(), settings.ShortWeekDayName == 1 ? QLocale::ShortFormat : QLocale::LongFormat));
     } else {
         todayLabel.hide();
     }

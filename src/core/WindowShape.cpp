@@ -3,8 +3,8 @@
 // transparent are blended with what lies beneath them.
 
 #include "core/CalendarWindow.h"
+#include "base/MonthGrid.h"
 #include "core/CoreHooks.h"
-#include "core/MonthGrid.h"
 #include "core/RegionRuns.h"
 #include "base/Clock.h"
 #include "base/StdProc.h"

@@ -1,9 +1,10 @@
 #pragma once
 // What only a real desktop has, behind small interfaces that tests replace:
-// the file and colour choices, sound playing, the printer, and a watcher that
-// sees every message and input box as it opens. The program uses the real
-// implementations (installed by default); a test installs recording fakes in
-// the one place, TheSeams(). The clock has its own seam (Clock.h).
+// the file and colour choices, sound playing, the printer, and watchers that
+// see every message and input box and every modal form as it opens. The
+// program uses the real implementations (installed by default); a test
+// installs recording fakes in the one place, TheSeams(). The clock has its own
+// seam (Clock.h).
 //
 // Test side (tests/support/ModalAnswers.h installs all fakes for every
 // mvtest::AppFixture test and puts the real ones back afterwards):
@@ -27,6 +28,7 @@
 namespace mv {
 
 class MBIBFormModal;
+class TForm;
 
 // ---- file and colour choices ------------------------------------------------
 
@@ -169,7 +171,7 @@ private:
     QFont font_;
 };
 
-// ---- the modal boxes --------------------------------------------------------
+// ---- the modal boxes and forms ----------------------------------------------
 
 // Sees each message and input box once it is open and waiting for the user
 // (called from the box's own event loop). Only tests install one.
@@ -179,6 +181,15 @@ public:
     virtual void BoxOpened(MBIBFormModal& box) = 0;
 };
 
+// Sees each form shown modally (TForm::ShowModal: the date picker, the date
+// range) once it waits for the user, from the form's own event loop. Only
+// tests install one.
+class ModalFormWatcher {
+public:
+    virtual ~ModalFormWatcher() = default;
+    virtual void FormOpened(TForm& form) = 0;
+};
+
 // ---- the one place ----------------------------------------------------------
 
 struct Seams {
@@ -186,6 +197,7 @@ struct Seams {
     std::unique_ptr<SoundPlayer> sound;
     std::unique_ptr<Printer> printer;
     ModalBoxWatcher* modalBoxes = nullptr;  // not owned; null in the program
+    ModalFormWatcher* modalForms = nullptr;  // not owned; null in the program
 };
 
 // The seams in use; the real implementations until a test replaces them.

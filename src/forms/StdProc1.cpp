@@ -152,6 +152,23 @@ void WaitMilliseconds(int milliseconds) {
     for (int i = 0; i < steps; ++i) TheClock().Wait(11);
 }
 
+void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont) {
+    target.SetBackStyle(source.BackStyle());
+    target.SetAlignment(source.Alignment());
+    target.SetForeColor(source.ForeColor());
+    target.SetBackColor(source.BackColor());
+    QFont font = target.font();
+    const QFont& from = source.font();
+    font.setBold(from.bold());
+    font.setUnderline(from.underline());
+    font.setItalic(from.italic());
+    if (withFont) {
+        font.setFamily(from.family());
+        font.setPointSizeF(from.pointSizeF());
+    }
+    target.setFont(font);
+}
+
 void FitCaption(TForm& form, MLabel& label, const QString& fontName, double fontSize, const QString& fontStyle,
                 int margin) {
     const QString caption = label.Caption();

@@ -72,6 +72,10 @@ void ListFonts();
 // steps) while window events are still handled.
 void WaitMilliseconds(int milliseconds);
 
+// Copies back style, alignment, colours and bold/underline/italic from one
+// label to another; with `withFont` also the font name and size.
+void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont);
+
 // Shortens the label's caption to fit its width less `margin`, measured in
 // the given font: the first characters and "..", the full caption moving to
 // the tooltip. A caption that fits clears the tooltip.

@@ -11,6 +11,7 @@
 #include "base/EventCodes.h"
 #include "base/KeyCodes.h"
 #include "forms/Router.h"
+#include "forms/Seams.h"
 
 namespace mv {
 
@@ -62,7 +63,10 @@ TForm::TForm(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     else InitArrays();
 }
 
-TForm::~TForm() { Registry().erase(this); }
+TForm::~TForm() {
+    Registry().erase(this);
+    if (modalLoop_) modalLoop_->quit();
+}
 
 void TForm::InitArrays() {
     ControlArray<MLabel>* labels[] = {&Label1, &Label2, &Label3, &Label4};
@@ -151,6 +155,34 @@ void TForm::Unload() {
     back_ = kSilver;
     fore_ = kBlack;
     update();
+    if (modalLoop_) modalLoop_->quit();
+}
+
+void TForm::ShowModal() {
+    if (modalLoop_) return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    // Modality is set while hidden: a shown window does not take it.
+    hide();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    // A test answers the form once it waits for the user.
+    QPointer<TForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->modalLoop_) return;
+        if (ModalFormWatcher* watcher = TheSeams().modalForms) watcher->FormOpened(*self);
+    });
+    loop.exec();
+    if (!self) return;
+    modalLoop_ = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+}
+
+void TForm::EndModal() {
+    if (modalLoop_) modalLoop_->quit();
 }
 
 void TForm::SetBackColor(Colour c) {

@@ -5,6 +5,7 @@
 // template, and turns every control event into an event code for the router
 // (Router.h). Dialog modules build their controls with CreateControl.
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -89,8 +90,17 @@ public:
     void EnsureLoaded();
     bool IsLoaded() const { return loaded_; }
     // Unloads every element above 0 and hides the form; the next use loads
-    // it afresh.
+    // it afresh. Ends a modal wait.
     void Unload();
+
+    // Shows the form application-modal and waits, handling events, until
+    // EndModal, Unload or its destruction: the wait of the modal dialogs
+    // built on a TForm. A form already waiting returns at once.
+    void ShowModal();
+    // Ends the wait once the event being handled is over, so a dialog closed
+    // from one of its own controls unloads after that control's event.
+    void EndModal();
+    bool InModalWait() const { return modalLoop_ != nullptr; }
 
     Colour BackColor() const { return back_; }
     void SetBackColor(Colour c);
@@ -177,6 +187,7 @@ private:
     Colour back_ = kSilver;
     Colour fore_ = kBlack;
     QImage canvas_;
+    QEventLoop* modalLoop_ = nullptr;
 };
 
 // Every loaded top-level form of the program (for enabling, disabling and

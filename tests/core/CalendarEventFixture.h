@@ -1,14 +1,10 @@
 #pragma once
 // The calendar shown in normal mode with the default layout (its handlers
 // come with every fresh program state), on the 1920 x 1080 screen of
-// CalendarFixture whose task bar takes the lowest 40 pixels; and helpers that
-// send it real mouse events.
+// CalendarFixture whose task bar takes the lowest 40 pixels; real mouse events
+// come from Pointer.
 // Shared by the calendar interaction, main menu and about box tests.
 
-#include <QApplication>
-#include <QCursor>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 
 #include "CalendarFixture.h"
@@ -16,10 +12,11 @@
 #include "core/MainMVProc.h"
 #include "core/MainMenu.h"
 #include "forms/Controls.h"
+#include "support/Pointer.h"
 
 namespace mvtest {
 
-class CalendarEventFixture : public CalendarFixture {
+class CalendarEventFixture : public CalendarFixture, protected Pointer {
 protected:
     static constexpr int kWorkAreaBottom = 1040;
 
@@ -39,43 +36,6 @@ protected:
 
     mv::MImage* Image(int index) { return mv::CalendarImage(index); }
     void ShowAt(const QDate& date) { mv::ShowMonthOf(date); }
-
-    // One mouse event at a point of the screen, delivered to `w`.
-    static void Send(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-        ASSERT_TRUE(w);
-        QMouseEvent e(type, QPointF(w->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    // A press and release in `w` (at its middle, or at `local`), the pointer there.
-    static void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint local = QPoint(-1, -1)) {
-        ASSERT_TRUE(w);
-        if (local.x() < 0) local = w->rect().center();
-        const QPoint at = w->mapToGlobal(local);
-        QCursor::setPos(at);
-        QPointer<QWidget> guard(w);
-        Send(w, QEvent::MouseButtonPress, at, button, button);
-        if (guard) Send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-    }
-    // The pointer moves over `w` with no button held.
-    static void Move(QWidget* w) {
-        ASSERT_TRUE(w);
-        const QPoint at = w->mapToGlobal(w->rect().center());
-        QCursor::setPos(at);
-        Send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    }
-    // Presses the left button in `w`, moves the pointer by `by` and lets go.
-    static void Drag(QWidget* w, QPoint by, QPoint local = QPoint(-1, -1)) {
-        ASSERT_TRUE(w);
-        if (local.x() < 0) local = w->rect().center();
-        const QPoint from = w->mapToGlobal(local);
-        const QPoint to = from + by;
-        QCursor::setPos(from);
-        Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        QCursor::setPos(to);
-        Send(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        Send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        QCoreApplication::processEvents();
-    }
 };
 
 }  // namespace mvtest

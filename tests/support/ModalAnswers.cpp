@@ -1,5 +1,6 @@
 #include "support/ModalAnswers.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include "forms/MBIBFormModal.h"
 #include "forms/Seams.h"
+#include "forms/TForm.h"
 
 namespace mvtest {
 
@@ -24,6 +26,8 @@ struct Answer {
 struct State {
     std::deque<Answer> queue;
     std::vector<ModalAnswers::Box> boxes;
+    std::deque<ModalForms::Answer> formQueue;
+    std::vector<std::pair<int, bool>> forms;  // dialog number, answered
 };
 
 State& TheState() {
@@ -84,6 +88,31 @@ Watcher& TheWatcher() {
     return watcher;
 }
 
+class FormWatcher final : public mv::ModalFormWatcher {
+public:
+    void FormOpened(mv::TForm& form) override {
+        State& s = TheState();
+        s.forms.push_back({form.TagNumber(), !s.formQueue.empty()});
+        QPointer<mv::TForm> guard(&form);
+        // The window system makes the form active and gives it the keys. The
+        // offscreen platform keeps a hidden window as its focus window, so the
+        // same form shown again is not made active by it: do as a desktop does.
+        QCoreApplication::processEvents();
+        if (guard && QApplication::activeWindow() != guard) QApplication::setActiveWindow(guard);
+        if (guard && !s.formQueue.empty()) {
+            ModalForms::Answer answer = std::move(s.formQueue.front());
+            s.formQueue.pop_front();
+            answer(form);
+        }
+        if (guard && guard->InModalWait()) guard->Unload();
+    }
+};
+
+FormWatcher& TheFormWatcher() {
+    static FormWatcher watcher;
+    return watcher;
+}
+
 template <class Fake, class Base>
 Fake& InstalledFake(const std::unique_ptr<Base>& seam) {
     auto* fake = dynamic_cast<Fake*>(seam.get());
@@ -121,19 +150,44 @@ void ModalAnswers::Clear() {
     TheState().boxes.clear();
 }
 
+void ModalForms::Queue(Answer answer) { TheState().formQueue.push_back(std::move(answer)); }
+
+int ModalForms::Pending() { return static_cast<int>(TheState().formQueue.size()); }
+
+std::vector<int> ModalForms::Opened() {
+    std::vector<int> out;
+    for (const auto& [number, answered] : TheState().forms) out.push_back(number);
+    return out;
+}
+
+std::vector<int> ModalForms::Unanswered() {
+    std::vector<int> out;
+    for (const auto& [number, answered] : TheState().forms)
+        if (!answered) out.push_back(number);
+    return out;
+}
+
+void ModalForms::Clear() {
+    TheState().formQueue.clear();
+    TheState().forms.clear();
+}
+
 void InstallTestSeams() {
     mv::ReleaseMBIBForm();
     ModalAnswers::Clear();
+    ModalForms::Clear();
     mv::Seams& s = mv::TheSeams();
     s.dialogs = std::make_unique<mv::FakeChoiceDialogs>();
     s.sound = std::make_unique<mv::FakeSoundPlayer>();
     s.printer = std::make_unique<mv::FakePrinter>();
     s.modalBoxes = &TheWatcher();
+    s.modalForms = &TheFormWatcher();
 }
 
 void RemoveTestSeams() {
     mv::ReleaseMBIBForm();
     ModalAnswers::Clear();
+    ModalForms::Clear();
     mv::ResetSeams();
 }
 

@@ -19,6 +19,14 @@
 // letter. A box that opens with nothing queued closes at once as not
 // confirmed; its text is in Unanswered(). A box still open after its answer
 // closes as not confirmed too.
+//
+// Modal forms (the date picker, the date range) are answered the same way,
+// by a step that clicks and types on the open form:
+//     mvtest::ModalForms::Queue([](mv::TForm& picker) { Click(picker.Label1[20]); });
+//     const QDate day = mv::PickDate("3/15/2026", 280, 190);
+// A form that opens with nothing queued, or is still waiting after its
+// answer, is unloaded (closed without a choice); its dialog number is in
+// ModalForms::Unanswered().
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +35,7 @@
 
 namespace mv {
 class MBIBFormModal;
+class TForm;
 class FakeChoiceDialogs;
 class FakeSoundPlayer;
 class FakePrinter;
@@ -59,7 +68,20 @@ public:
     static void Clear();
 };
 
-// Installs the fakes and the box watcher (fresh message box form, empty queue).
+class ModalForms {
+public:
+    using Answer = std::function<void(mv::TForm&)>;
+    // The answer for the next modal form that opens.
+    static void Queue(Answer answer);
+    static int Pending();
+    // Dialog numbers of every modal form opened since the test began, and of
+    // those that opened with nothing queued.
+    static std::vector<int> Opened();
+    static std::vector<int> Unanswered();
+    static void Clear();
+};
+
+// Installs the fakes and the box and form watchers (fresh message box form, empty queue).
 void InstallTestSeams();
 // Puts the real implementations back.
 void RemoveTestSeams();

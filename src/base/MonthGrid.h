@@ -2,8 +2,10 @@
 // The arithmetic of the month grid, free of widgets: where the seven
 // week-day headings and the 31 day cells of a month go, given the Sunday
 // heading's place and the steps between headings and between weeks, and
-// where the grid lines run. LayoutMonth and DrawGrid (CalendarWindow.h) put
-// the labels and lines there; tests check these numbers against a calendar.
+// where the grid lines run. The calendar window (LayoutMonth and DrawGrid,
+// core/CalendarWindow.h) and the date picker (forms/DateDialogs.h) put their
+// labels and lines there, so both lay a month out alike; tests check these
+// numbers against a calendar.
 
 #include <QDate>
 #include <QPointF>
@@ -59,6 +61,8 @@ struct GridLines {
 GridLines ComputeGridLines(const QRect& sunday, const QRect& saturday, const QRect& lastDay, bool vertical);
 
 // Texts of the calendar in the user's language.
+// The abbreviated name of the week day in column 0 (Sunday) .. 6 (Saturday).
+QString ShortWeekdayName(int column);
 // "March" or, with the year combined, "March,2025".
 QString MonthCaption(const QDate& shown, bool combineMonthYear);
 // The clock's "h:m ampm": hour and minute without leading zeros, then the

@@ -1,4 +1,4 @@
-#include "core/MonthGrid.h"
+#include "base/MonthGrid.h"
 
 #include <QLocale>
 
@@ -73,6 +73,11 @@ GridLines ComputeGridLines(const QRect& sunday, const QRect& saturday, const QRe
         out.Vertical.back().To.setX(f);
     }
     return out;
+}
+
+QString ShortWeekdayName(int column) {
+    // Qt counts Monday 1 .. Sunday 7.
+    return QLocale().dayName(column == 0 ? 7 : column, QLocale::ShortFormat);
 }
 
 QString MonthCaption(const QDate& shown, bool combineMonthYear) {
