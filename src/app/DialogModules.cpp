@@ -5,6 +5,7 @@
 #include "core/CalendarEvent.h"
 #include "core/CoreHooks.h"
 #include "core/MainMenu.h"
+#include "forms/DateDialogs.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
 
@@ -17,6 +18,8 @@ constexpr DialogLine kDialogs[] = {
     {dlg::MainMenu, MainMenuEvent},              // core/MainMenu.h
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
+    {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h
+    {dlg::DateRange, DateRangeEvent},            // forms/DateDialogs.h
     {dlg::AboutBox, AboutBoxEvent},              // core/AboutMurvane.h
 };
 

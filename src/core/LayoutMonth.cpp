@@ -18,14 +18,6 @@ void PlaceLabel(MLabel& label, const QPointF& design, int width, int height) {
     label.setGeometry(GridX(design.x()), GridY(design.y()), width, height);
 }
 
-// The look a heading or day takes from its model, without the alignment.
-void CopyLook(MLabel& target, const MLabel& model) {
-    const int alignment = target.Alignment();
-    CopyLabelStyle(target, model, true);
-    target.SetAlignment(alignment);
-    target.SetBorderStyle(model.BorderStyle());
-}
-
 bool Visible(const QWidget* w) { return w && !w->isHidden(); }
 
 }  // namespace
@@ -69,10 +61,7 @@ void LayoutMonth() {
         MLabel& heading = *label(i);
         heading.SetCaption(ShortWeekdayName(i - obj::Sunday));
         PlaceLabel(heading, layout.Headings[static_cast<size_t>(i - obj::Sunday)], i == obj::Sunday ? w : w + 1, h);
-        if (i > obj::Sunday && i < obj::Saturday) {
-            CopyLabelStyle(heading, saturday, true);
-            heading.SetBorderStyle(saturday.BorderStyle());
-        }
+        if (i > obj::Sunday && i < obj::Saturday) CopyLabelLook(heading, saturday, true);
     }
 
     const bool currentMonth = shown.year() == today.year() && shown.month() == today.month();
@@ -86,7 +75,7 @@ void LayoutMonth() {
         const size_t k = static_cast<size_t>(day - 1);
         cell.SetCaption(day <= layout.DaysInMonth ? QString::number(day) : QString());
         PlaceLabel(cell, layout.Cells[k], w + 1, h + 1);
-        if (day > 1) CopyLook(cell, dayOne);
+        if (day > 1) CopyLabelLook(cell, dayOne, false);
         if (day > 1 && layout.InSundayLine[k] && settings.UpdateDays == 1) CopyLabelStyle(cell, sunday, false);
         else cell.SetAlignment(saturday.Alignment());
         if (day == today.day() && sundayShown && currentMonth) {
@@ -140,16 +129,7 @@ void DrawGrid() {
     if (!sunday || !saturday || !lastDay) return;
     const GridLines lines = ComputeGridLines(sunday->geometry(), saturday->geometry(), lastDay->geometry(),
                                              cal.Settings.ArrangeWeekDays == 1);
-    auto draw = [&](int index, const GridLine& l) {
-        MLine* line = form->Line1[index];
-        if (!line) return;
-        line->SetPoints(l.From.x(), l.From.y(), l.To.x(), l.To.y());
-        line->SetColor(cal.Settings.GridBorderColor);
-        line->show();
-        line->raise();
-    };
-    for (size_t i = 0; i < lines.Horizontal.size(); ++i) draw(5 + static_cast<int>(i), lines.Horizontal[i]);
-    for (size_t i = 0; i < lines.Vertical.size(); ++i) draw(13 + static_cast<int>(i), lines.Vertical[i]);
+    ShowGridLines(*form, lines, cal.Settings.GridBorderColor);
 }
 
 }  // namespace mv

@@ -28,30 +28,23 @@ constexpr Colour kGreen = Rgb(0, 255, 0);
 constexpr Colour kRangeBack = Rgb(250, 210, 172);
 constexpr int kPreviousPicture = 104;
 constexpr int kNextPicture = 105;
-
-void Close(TForm& form) {
-    App().ModalDialogOpen = 0;
-    form.EndModal();
-}
+constexpr int kLastTypingKey = 122;
 
 void MakeTopmostWhenKeptOnTop(TForm& form) {
-    if (App().AlwaysOnTop == 1) form.SetTopmost(true);
+    if (App().Settings.AlwaysOnTop == 1) form.SetTopmost(true);
 }
 
 // ---- the date picker ----------------------------------------------------------
 
 struct DatePickerState {
     QPointer<TForm> form;
-    QDate start;      // given back when the picker closes without a choice
-    QDate picked;     // the date PickDate returns
+    QDate picked;     // the date PickDate returns: the start date until a day is chosen
     QDate shown;      // a day of the month shown; the 1st after navigation
     int hoverOn = 0;  // the label the hover frame lies on; 0 while hidden
+    ~DatePickerState() { delete form.data(); }
 };
 
-DatePickerState& Picker() {
-    static auto* state = new DatePickerState();  // lives as long as the program
-    return *state;
-}
+DatePickerState& Picker() { return Module<DatePickerState>(); }
 
 // A label of the picker in its own look: font "MS SANS SERIF" 8 bold, centred.
 void PickerLabel(TForm& form, ControlKind kind, int index, double left, double top, double width, double height,
@@ -101,28 +94,12 @@ void BuildPicker(TForm& form, double left, double top) {
     MakeTopmostWhenKeptOnTop(form);
 }
 
-// The look a day takes from day 1: everything but the alignment.
-void CopyDayLook(MLabel& target, const MLabel& model) {
-    const int alignment = target.Alignment();
-    CopyLabelStyle(target, model, true);
-    target.SetAlignment(alignment);
-    target.SetBorderStyle(model.BorderStyle());
-}
-
 void DrawPickerGrid(TForm& form, int lastDayCell) {
     using namespace picker;
     for (int i = FirstGridLine; i <= LastGridLine; ++i) form.Line1[i]->hide();
     const GridLines lines = ComputeGridLines(form.Label1[Sunday]->geometry(), form.Label1[Saturday]->geometry(),
                                              form.Label1[lastDayCell]->geometry(), false);
-    auto draw = [&form](int index, const GridLine& l) {
-        MLine& line = *form.Line1[index];
-        line.SetPoints(l.From.x(), l.From.y(), l.To.x(), l.To.y());
-        line.SetColor(kSilver);
-        line.show();
-        line.raise();
-    };
-    for (size_t i = 0; i < lines.Horizontal.size(); ++i) draw(FirstGridLine + static_cast<int>(i), lines.Horizontal[i]);
-    for (size_t i = 0; i < lines.Vertical.size(); ++i) draw(FirstGridLine + 8 + static_cast<int>(i), lines.Vertical[i]);
+    ShowGridLines(form, lines, kSilver);
 }
 
 // Lays out the month of Picker().shown as the calendar lays out its month:
@@ -154,21 +131,18 @@ void LayoutPickerMonth(TForm& form) {
         MLabel& heading = label(i);
         heading.SetCaption(ShortWeekdayName(i - Sunday));
         place(heading, layout.Headings[static_cast<size_t>(i - Sunday)], i == Sunday ? w : w + 1, h);
-        if (i > Sunday && i < Saturday) {
-            CopyLabelStyle(heading, saturday, true);
-            heading.SetBorderStyle(saturday.BorderStyle());
-        }
+        if (i > Sunday && i < Saturday) CopyLabelLook(heading, saturday, true);
     }
 
     MLabel& dayOne = label(FirstDay);
-    CopyDayLook(dayOne, *form.Label2[LookKeeper]);
+    CopyLabelLook(dayOne, *form.Label2[LookKeeper], true);
     for (int day = 1; day <= 31; ++day) {
         const size_t k = static_cast<size_t>(day - 1);
         MLabel& cell = label(FirstDay + day - 1);
         cell.SetCaption(day <= layout.DaysInMonth ? QString::number(day) : QString());
         place(cell, layout.Cells[k], w + 1, day == 1 ? h + 1 : h);
         if (day == 1) continue;
-        CopyDayLook(cell, dayOne);
+        CopyLabelLook(cell, dayOne, false);
         if (layout.InSundayLine[k]) CopyLabelStyle(cell, sunday, false);
         else cell.SetAlignment(saturday.Alignment());
     }
@@ -204,18 +178,15 @@ void Hover(TForm& form, int index) {
     using namespace picker;
     DatePickerState& s = Picker();
     MShape& frame = *form.Shape1[HoverFrame];
-    MLabel* over = form.Label1[index];
-    if (index < Today || index > LastDay || !over) {
-        frame.hide();
-        s.hoverOn = 0;
+    MLabel* over = index >= Today && index <= LastDay ? form.Label1[index] : nullptr;
+    if (!frame.isHidden()) {
+        if (!over || s.hoverOn != index) {
+            frame.hide();
+            s.hoverOn = 0;
+        }
         return;
     }
-    if (frame.isVisible() && s.hoverOn != index) {
-        frame.hide();
-        s.hoverOn = 0;
-        return;
-    }
-    if (frame.isVisible()) return;
+    if (!over) return;
     frame.setGeometry(over->geometry());
     frame.show();
     frame.raise();
@@ -226,13 +197,13 @@ void PressOnLabel(TForm& form, int index) {
     using namespace picker;
     DatePickerState& s = Picker();
     if (index == MonthLabel || index == TitleStrip) {
-        Close(form);
+        form.EndModal();
     } else if (index == Today) {
         s.picked = TheClock().Today();
-        Close(form);
+        form.EndModal();
     } else if (index >= FirstDay && index <= LastDay) {
         s.picked = QDate(s.shown.year(), s.shown.month(), index - FirstDay + 1);
-        Close(form);
+        form.EndModal();
     }
 }
 
@@ -243,12 +214,10 @@ struct DateRangeState {
     QString saved[3];  // the last valid text of "From" (1) and "To" (2)
     bool confirmed = false;
     bool clearOnType = false;  // the next letter or digit replaces the field's text
+    ~DateRangeState() { delete form.data(); }
 };
 
-DateRangeState& Range() {
-    static auto* state = new DateRangeState();  // lives as long as the program
-    return *state;
-}
+DateRangeState& Range() { return Module<DateRangeState>(); }
 
 MTextBox* Field(TForm& form, int index) {
     return index == range::From || index == range::To ? form.Text1[index] : nullptr;
@@ -372,9 +341,11 @@ void FieldKey(TForm& form, FormEvent& e) {
     }
     MTextBox* field = Field(form, e.Index);
     if (!field) return;
-    if (s.clearOnType && k >= key::Space && k <= 122) {
+    // Any key ends the type-over; a letter or digit typed (not a command
+    // with Ctrl or Alt, such as Ctrl+C) first empties the field.
+    if (s.clearOnType && k >= key::Space && k <= kLastTypingKey) {
         s.clearOnType = false;
-        if (k >= key::D0) field->clear();
+        if (k >= key::D0 && (e.Shift & 6) == 0) field->clear();
     }
     if (e.Index == From) {
         if (k == key::Return) {
@@ -410,14 +381,13 @@ void PickIntoField(TForm& form, int index) {
 // ---- the date picker --------------------------------------------------------------
 
 QDate PickDate(const QString& startText, double left, double top) {
-    RegisterDialog(dlg::DatePicker, DatePickerEvent);
     DatePickerState& s = Picker();
     const QDate start = ParseUserDate(startText).value_or(TheClock().Today());
     // One picker at a time: a second request gets its start date.
     if (s.form && s.form->InModalWait()) return start;
     if (!s.form) s.form = new TForm();
     TForm& form = *s.form;
-    s.start = s.picked = s.shown = start;
+    s.picked = s.shown = start;
     s.hoverOn = 0;
     BuildPicker(form, left, top);
     LayoutPickerMonth(form);
@@ -433,7 +403,7 @@ void DatePickerEvent(TForm& form, FormEvent& e) {
     using namespace picker;
     switch (e.EventCode) {
     case ev::Text1KeyDown:
-        if (e.KeyCode == key::Escape) Close(form);
+        if (e.KeyCode == key::Escape) form.EndModal();
         break;
     case ev::Label1MouseMove:
         Hover(form, e.Index);
@@ -443,7 +413,7 @@ void DatePickerEvent(TForm& form, FormEvent& e) {
         else if (e.Index == NextMonth) StepMonth(form, 1);
         break;
     case ev::FormMouseDown:
-        Close(form);
+        form.EndModal();
         break;
     case ev::Label1MouseDown:
         PressOnLabel(form, e.Index);
@@ -456,7 +426,6 @@ void DatePickerEvent(TForm& form, FormEvent& e) {
 // ---- the date range ---------------------------------------------------------------
 
 bool GetDateRange(double left, double top, QString& fromText, QString& toText) {
-    RegisterDialog(dlg::DateRange, DateRangeEvent);
     DateRangeState& s = Range();
     if (s.form && s.form->InModalWait()) return false;
     if (!s.form) s.form = new TForm();

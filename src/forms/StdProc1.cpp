@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/Clock.h"
+#include "base/MonthGrid.h"
 #include "forms/RunControlProc.h"
 #include "forms/SkinForm.h"
 #include "base/StdProc.h"
@@ -167,6 +168,26 @@ void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont) {
         font.setPointSizeF(from.pointSizeF());
     }
     target.setFont(font);
+}
+
+void CopyLabelLook(MLabel& target, const MLabel& source, bool withAlignment) {
+    const int alignment = target.Alignment();
+    CopyLabelStyle(target, source, true);
+    if (!withAlignment) target.SetAlignment(alignment);
+    target.SetBorderStyle(source.BorderStyle());
+}
+
+void ShowGridLines(TForm& form, const GridLines& lines, Colour colour) {
+    auto show = [&form, colour](int index, const GridLine& l) {
+        MLine* line = form.Line1[index];
+        if (!line) return;
+        line->SetPoints(l.From.x(), l.From.y(), l.To.x(), l.To.y());
+        line->SetColor(colour);
+        line->show();
+        line->raise();
+    };
+    for (size_t i = 0; i < lines.Horizontal.size() && i < 8; ++i) show(5 + static_cast<int>(i), lines.Horizontal[i]);
+    for (size_t i = 0; i < lines.Vertical.size() && i < 8; ++i) show(13 + static_cast<int>(i), lines.Vertical[i]);
 }
 
 void FitCaption(TForm& form, MLabel& label, const QString& fontName, double fontSize, const QString& fontStyle,

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace mv {
 
+struct GridLines;
 class MLabel;
 class MLine;
 class MPicture;
@@ -75,6 +76,14 @@ void WaitMilliseconds(int milliseconds);
 // Copies back style, alignment, colours and bold/underline/italic from one
 // label to another; with `withFont` also the font name and size.
 void CopyLabelStyle(MLabel& target, const MLabel& source, bool withFont);
+// The whole look of a label: font, style, colours, back style and border;
+// the alignment only when asked (a week-day heading copies Saturday's, a day
+// keeps its own while it copies day 1's).
+void CopyLabelLook(MLabel& target, const MLabel& source, bool withAlignment);
+
+// The day grid of a month: Line1 elements 5 to 12 along the horizontal lines
+// and 13 to 20 along the vertical ones, in `colour`, shown, on top.
+void ShowGridLines(TForm& form, const GridLines& lines, Colour colour);
 
 // Shortens the label's caption to fit its width less `margin`, measured in
 // the given font: the first characters and "..", the full caption moving to

@@ -529,10 +529,15 @@ TEST_F(DateRangeTest, TypeOverOnlyFromTheStartOfTheField) {
         EXPECT_GT(from.cursorPosition(), 1);
         Type("9");
         EXPECT_EQ(from.text(), "3/1/20269");
-        // A click at the start arms the type-over again.
-        Click(&from, Qt::LeftButton, QPoint(1, from.height() / 2));
+        // A click at the start arms the type-over again; a command such as
+        // Ctrl+C ends it and leaves the text.
+        const QPoint start(1, from.height() / 2);
+        Click(&from, Qt::LeftButton, start);
         EXPECT_EQ(from.cursorPosition(), 0);
         EXPECT_TRUE(Red(f, range::From));
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(from.text(), "3/1/20269");
+        Click(&from, Qt::LeftButton, start);
         Type("5");
         EXPECT_EQ(from.text(), "5");
         Key(Qt::Key_Escape);
