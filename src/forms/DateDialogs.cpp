@@ -30,9 +30,8 @@ constexpr int kPreviousPicture = 104;
 constexpr int kNextPicture = 105;
 constexpr int kLastTypingKey = 122;
 
-void MakeTopmostWhenKeptOnTop(TForm& form) {
-    if (App().Settings.AlwaysOnTop == 1) form.SetTopmost(true);
-}
+// Above all windows while "Keep Calendar Always On Top" is on.
+void FollowAlwaysOnTop(TForm& form) { form.SetTopmost(App().Settings.AlwaysOnTop == 1); }
 
 // ---- the date picker ----------------------------------------------------------
 
@@ -91,7 +90,7 @@ void BuildPicker(TForm& form, double left, double top) {
     form.Shape1[OuterFrame]->raise();
     form.SetBackColor(kWhite);
     PlaceForm(form, left, top, 160, 135);
-    MakeTopmostWhenKeptOnTop(form);
+    FollowAlwaysOnTop(form);
 }
 
 void DrawPickerGrid(TForm& form, int lastDayCell) {
@@ -280,7 +279,7 @@ void BuildRange(TForm& form, double left, double top, const QString& fromText, c
     QWidget::setTabOrder(form.Text1[From], form.Text1[To]);
     form.SetBackColor(kRangeBack);
     PlaceForm(form, left, top, 160, 155);
-    MakeTopmostWhenKeptOnTop(form);
+    FollowAlwaysOnTop(form);
 }
 
 // A field entered with its caret at the start turns white on red, and the

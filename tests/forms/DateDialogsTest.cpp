@@ -346,7 +346,10 @@ TEST_F(DateDialogsTest, HoverFrameFollowsThePointerFromDayToDay) {
 TEST_F(DateDialogsTest, PickerLooksAtBothScreenSizes) {
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         UseScreen(size);
+        const bool onTop = size.width() == 1920;  // "Keep Calendar Always On Top" on for the second
+        mv::App().Settings.AlwaysOnTop = onTop ? 1 : 0;
         Pick("1/9/2026", [&](TForm& f) {
+            EXPECT_EQ(f.Topmost(), onTop);
             EXPECT_EQ(f.geometry(), mv::GridRect(280, 190, 160, 135));
             EXPECT_EQ(f.Tag, "25");
             EXPECT_EQ(f.BackColor(), mv::kWhite);
@@ -604,7 +607,10 @@ TEST_F(DateRangeTest, DateButtonsOpenThePicker) {
 TEST_F(DateRangeTest, RangeLooksAtBothScreenSizes) {
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         UseScreen(size);
+        const bool onTop = size.width() == 1920;
+        mv::App().Settings.AlwaysOnTop = onTop ? 1 : 0;
         Range("3/1/2026", "3/31/2026", [&](TForm& f) {
+            EXPECT_EQ(f.Topmost(), onTop);
             EXPECT_EQ(f.geometry(), mv::GridRect(250, 200, 160, 155));
             EXPECT_EQ(f.BackColor(), kRangeBack);
             for (int i : {range::Ok, range::Cancel, range::FromDate, range::ToDate})
