@@ -5,7 +5,6 @@
 // template, and turns every control event into an event code for the router
 // (Router.h). Dialog modules build their controls with CreateControl.
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "forms/Controls.h"
+
+class QEventLoop;
 
 namespace mv {
 
