@@ -1,10 +1,12 @@
 #include "core/CalendarWindow.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #include "base/MonthGrid.h"
 #include "base/Clock.h"
+#include "base/StdProc.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 
@@ -189,5 +191,18 @@ void DrawBorder() {
         }
     }
 }
+
+namespace {
+constexpr double kTemplateScreenScale = 1.6;  // 1024 x 768
+double FontScale() {
+    const ScreenMetrics& m = App().Screen;
+    const double scale = std::min(m.ScaleX, m.ScaleY);
+    return scale > 0 ? scale / kTemplateScreenScale : 1.0;
+}
+}  // namespace
+
+double CalendarFontSize(double storedPoints) { return storedPoints * FontScale(); }
+
+int StoredFontSize(double shownPoints) { return static_cast<int>(RoundHalfEven(shownPoints / FontScale())); }
 
 }  // namespace mv

@@ -69,6 +69,12 @@ void LayoutMonth();
 void DrawGrid();
 // Draws or hides the white frame along the window's edges.
 void DrawBorder();
+// Font sizes of a template are points on a 1024 x 768 screen: the
+// calendar's text grows and shrinks with the screen as its places do, by the
+// smaller of the two scale factors, so text that fits its label there fits
+// on every wider screen. The size a stored one is shown at, and back.
+double CalendarFontSize(double storedPoints);
+int StoredFontSize(double shownPoints);
 // Normal mode: tag 1, cursors, clock caption, and the shape rebuilt.
 void ShowCalendar();
 // Cuts the window to its opaque pixels.

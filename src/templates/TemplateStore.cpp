@@ -93,7 +93,7 @@ QStringList CaptureTemplateFields(const QString& name) {
         const QFont& font = label->font();
         PutRect(f, at, label->geometry());
         f[at + lf::FontName] = font.family();
-        f[at + lf::FontSize] = Whole(font.pointSizeF());
+        f[at + lf::FontSize] = QString::number(StoredFontSize(font.pointSizeF()));
         f[at + lf::FontStyle] = StyleDigits(font);
         f[at + lf::Alignment] = QString::number(label->Alignment());
         f[at + lf::ForeColor] = QString::number(label->ForeColor());

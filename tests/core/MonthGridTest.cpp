@@ -133,7 +133,7 @@ TEST_F(LayoutMonthTest, UpdateDaysGivesSundayColumnSundaysLookButDayOnesFont) {
             EXPECT_EQ(cell.Alignment(), 2) << day;  // Sunday's and Saturday's are both centred
             EXPECT_EQ(cell.font().bold(), c.updateDays == 1) << day;
             EXPECT_EQ(cell.font().family(), "DejaVu Sans") << day;
-            EXPECT_EQ(cell.font().pointSize(), 9) << day;
+            EXPECT_DOUBLE_EQ(cell.font().pointSizeF(), mv::CalendarFontSize(9)) << day;
         }
         EXPECT_EQ(Label(DayCell(2)).ForeColor(), Rgb(0xe0, 0xe0, 0xe0));
         // A month where day 1 is not a Sunday gives day 1 its own look back.

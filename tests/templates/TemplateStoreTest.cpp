@@ -230,6 +230,25 @@ TEST_F(TemplateStoreTest, CapturedRecordHoldsEveryPropertyInDesignPixels) {
     EXPECT_EQ(f[ObjectFieldOffset(obj::PrevMonth) + imf::Visible], "0");
 }
 
+TEST_F(TemplateStoreTest, FontSizesFollowTheScreenAndAreStoredAsOnA1024By768Screen) {
+    struct Case {
+        QSize screen;
+        double shown;  // points of the month's 12-point font
+    };
+    const Case cases[] = {
+        {{800, 600}, 9.375}, {{1024, 768}, 12}, {{1366, 768}, 12}, {{1920, 1080}, 16.875}, {{2560, 1440}, 22.5},
+    };
+    WriteTemplates({Fields(GridJson("Grid"))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        SetScreenSizeForTests(c.screen);
+        InitScreenMetrics();
+        LoadAndApply("Grid");
+        EXPECT_DOUBLE_EQ(Label(obj::Month).font().pointSizeF(), c.shown);
+        EXPECT_EQ(CaptureTemplateFields("Grid")[ObjectFieldOffset(obj::Month) + lf::FontSize], "12");
+    }
+}
+
 TEST_F(TemplateStoreTest, AnUpdateCutShortReadsAsTheNewerVersionAndTheNextWriteRetiresTheOlder) {
     struct Case {
         const char* name;

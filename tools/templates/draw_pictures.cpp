@@ -156,8 +156,8 @@ void DigitalPictures() {
     });
     Save(lcd, "digital-lcd.bmp");
     const QColor under(38, 42, 48);
-    Save(Chevron(24, QColor(93, 255, 168), under, false, 2.6, true), "digital-prev.bmp");
-    Save(Chevron(24, QColor(93, 255, 168), under, true, 2.6, true), "digital-next.bmp");
+    Save(Chevron(28, QColor(93, 255, 168), under, false, 3.0, true), "digital-prev.bmp");
+    Save(Chevron(28, QColor(93, 255, 168), under, true, 3.0, true), "digital-next.bmp");
 }
 
 // ---- Minimal Date: only an amber bar and two white arrows on the desktop ----
@@ -201,8 +201,8 @@ void WeekPictures() {
     Grain(paper, 3, 37);
     Save(paper, "week-paper.bmp");
     const QColor under(246, 236, 216);
-    Save(Chevron(24, QColor(110, 66, 40), under, false, 2.8, true), "week-prev.bmp");
-    Save(Chevron(24, QColor(110, 66, 40), under, true, 2.8, true), "week-next.bmp");
+    Save(Chevron(30, QColor(110, 66, 40), under, false, 3.4, true), "week-prev.bmp");
+    Save(Chevron(30, QColor(110, 66, 40), under, true, 3.4, true), "week-next.bmp");
 }
 
 }  // namespace
