@@ -93,6 +93,8 @@ void MLabel::SetAlignment(int a) { alignment_ = (a >= 0 && a <= 2) ? a : 0; upda
 void MLabel::SetBackStyle(int s) { backStyle_ = s ? 1 : 0; update(); }
 void MLabel::SetBorderStyle(int s) { borderStyle_ = s ? 1 : 0; update(); }
 void MLabel::SetWordWrap(bool w) { wordWrap_ = w; update(); }
+void MLabel::SetCentredVertically(bool c) { centredVertically_ = c; update(); }
+void MLabel::SetUseMnemonic(bool m) { useMnemonic_ = m; update(); }
 
 void MLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -110,8 +112,9 @@ void MLabel::paintEvent(QPaintEvent*) {
     if (crisp) f.setStyleStrategy(QFont::NoAntialias);
     p.setFont(f);
     p.setPen(isEnabled() ? ToQColor(ForeColor()) : QColor(128, 128, 128));
-    int flags = HorizontalAlignment(alignment_) | Qt::AlignTop;
+    int flags = HorizontalAlignment(alignment_) | (centredVertically_ ? Qt::AlignVCenter : Qt::AlignTop);
     if (wordWrap_) flags |= Qt::TextWordWrap;
+    if (useMnemonic_) flags |= Qt::TextShowMnemonic;
     p.drawText(area, flags, caption_);
 }
 
@@ -287,6 +290,7 @@ void MFrame::paintEvent(QPaintEvent*) {
 
 void MCheck::mouseMoveEvent(QMouseEvent* e) {
     QCheckBox::mouseMoveEvent(e);
+    e->accept();  // a move over the box is the box's, not also its form's
     MouseToForm(MouseAction::Move, e);
 }
 

@@ -165,8 +165,9 @@ protected:
     }
 };
 
-// A label: caption drawn by the control itself (ampersands shown literally),
-// word-wrapped from the top like the platform's labels.
+// A label: caption drawn by the control itself, word-wrapped from the top
+// like the platform's labels. Ampersands are shown literally unless the
+// label uses mnemonics: then "&x" underlines x and "&&" shows one "&".
 class MLabel : public PointerControl<QWidget> {
     Q_OBJECT
 public:
@@ -181,6 +182,11 @@ public:
     void SetBorderStyle(int s);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool w);
+    // One line of text in the middle of the label's height instead of at its top.
+    bool CentredVertically() const { return centredVertically_; }
+    void SetCentredVertically(bool c);
+    bool UseMnemonic() const { return useMnemonic_; }
+    void SetUseMnemonic(bool m);
 protected:
     void paintEvent(QPaintEvent*) override;
 private:
@@ -189,6 +195,8 @@ private:
     int backStyle_ = 1;
     int borderStyle_ = 0;
     bool wordWrap_ = true;
+    bool centredVertically_ = false;
+    bool useMnemonic_ = false;
 };
 
 // Single-line text box; Enter and Esc reach the dialog only.
@@ -323,10 +331,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A check box; every move over it reaches its form, a button held or not.
 class MCheck : public ToggleControl<QCheckBox> {
     Q_OBJECT
 public:
-    using ToggleControl::ToggleControl;
+    MCheck(const ControlSlot& slot, QWidget* parent) : ToggleControl(slot, parent) { setMouseTracking(true); }
     void SetValue(int v) { setChecked(v != 0); }
 protected:
     void mouseMoveEvent(QMouseEvent*) override;

@@ -288,21 +288,31 @@ void PlaceForm(QWidget& form, double left, double top, double width, double heig
     form.setGeometry(GridRect(left, top, width, height));
 }
 
+namespace {
+const QRegularExpression& LineBreaks() {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return breaks;
+}
+}  // namespace
+
+int TextWidth(const QFontMetricsF& fm, const QString& text) {
+    double widest = 0;
+    for (const QString& line : text.left(2000).split(LineBreaks()))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return static_cast<int>(std::lround(widest));
+}
+
 int MeasureTextWidth(QWidget& form, const QString& text, const QString& fontName, double fontSize,
                      const QString& fontStyle) {
     form.setFont(MakeFont(fontName, fontSize, fontStyle));
-    const QFontMetricsF fm(form.font());
-    double widest = 0;
-    for (const QString& line : text.left(2000).split(QRegularExpression("\r\n|\r|\n")))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    return static_cast<int>(std::lround(widest));
+    return TextWidth(QFontMetricsF(form.font()), text);
 }
 
 int MeasureTextHeight(QWidget& form, const QString& text, const QString& fontName, double fontSize,
                       const QString& fontStyle) {
     form.setFont(MakeFont(fontName, fontSize, fontStyle));
     const QFontMetricsF fm(form.font());
-    const int lines = static_cast<int>(text.split(QRegularExpression("\r\n|\r|\n")).size());
+    const int lines = static_cast<int>(text.split(LineBreaks()).size());
     return static_cast<int>(std::lround(fm.height() * std::max(1, lines)));
 }
 

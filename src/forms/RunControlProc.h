@@ -9,6 +9,7 @@
 
 #include "base/AppState.h"
 
+class QFontMetricsF;
 class QWidget;
 
 namespace mv {
@@ -97,6 +98,8 @@ int MeasureTextWidth(QWidget& form, const QString& text, const QString& fontName
                      const QString& fontStyle);
 int MeasureTextHeight(QWidget& form, const QString& text, const QString& fontName, double fontSize,
                       const QString& fontStyle);
+// The same width in the font of `fm`, for measuring many texts in one font.
+int TextWidth(const QFontMetricsF& fm, const QString& text);
 
 // Screen pixels, rounded to the nearest: of a pixel value, of a horizontal or
 // vertical design-grid value, and of a design-grid rectangle.

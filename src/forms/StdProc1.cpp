@@ -1,6 +1,7 @@
 #include "forms/StdProc1.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -194,7 +195,10 @@ void FitCaption(TForm& form, MLabel& label, const QString& fontName, double font
                 int margin) {
     const QString caption = label.Caption();
     const int available = label.width() - margin;
-    auto width = [&](const QString& text) { return MeasureTextWidth(form, text, fontName, fontSize, fontStyle); };
+    // The form measures, in the given font, the caption and its prefixes.
+    form.setFont(MakeFont(fontName, fontSize, fontStyle));
+    const QFontMetricsF fm(form.font());
+    auto width = [&](const QString& text) { return TextWidth(fm, text); };
     if (width(caption) <= available) {
         label.setToolTip(QString());
         return;

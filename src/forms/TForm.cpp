@@ -59,6 +59,8 @@ TForm::TForm(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     Registry().insert(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::ArrowCursor);
+    // Every move over the background reaches the dialog, not only drags.
+    setMouseTracking(true);
     ApplyWindowFlags();
     if (kind_ == Kind::Timers) InitTimerArrays();
     else InitArrays();

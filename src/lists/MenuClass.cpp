@@ -29,6 +29,7 @@ constexpr int kRowPressPause = 100;  // ms the pressed row stays highlighted
 constexpr Colour kEventRed = 210;
 constexpr Colour kDoneSilver = 12632256;
 constexpr int kRecordListDialog = 10;  // the record list views' pop-up list
+constexpr int kCellTextMargin = 2;     // pixels a cell's text keeps free of the cell's ends
 
 const QString kNoMoreFields = QStringLiteral("No More Fields");
 
@@ -336,7 +337,10 @@ void MenuClass::PlaceCellsOfColumns() {
                                    .FontSize = field.RowFontSize, .Alignment = field.TextAlign,
                                    .FontStyle = common_.rfMenuTextBUI});
             if (auto* cell = moFrm->Label1[k * fc + f + 1]) {
+                // One line in the middle of the row, so the highlight lies evenly around it.
                 cell->SetWordWrap(false);
+                cell->SetCentredVertically(true);
+                cell->SetUseMnemonic(args_.rfUseMnemonicYN == 1);
                 cell->lower();
             }
         }
@@ -494,6 +498,10 @@ void MenuClass::DrawPromptRow(bool highlighted) {
         QString text = CellTextHere(i, f);
         if (checkbox && f == 0) text.prepend(QStringLiteral("   "));
         cell->SetCaption(text);
+        // A text longer than its cell ends in "..", the whole of it in the tool tip.
+        const MenuFieldData& field = fields_[static_cast<size_t>(f)];
+        FitCaption(*moFrm, *cell, field.RowFontName, ControlFontSize(field.RowFontSize), common_.rfMenuTextBUI,
+                   kCellTextMargin);
         cell->SetBackColor(highlighted ? common_.rfPromptBackColor : fields_[static_cast<size_t>(f)].RowBackColor);
         cell->SetForeColor(rowColour);
     }

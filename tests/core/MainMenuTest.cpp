@@ -17,6 +17,7 @@
 #include "templates/TemplateProc.h"
 #include "support/ModalAnswers.h"
 #include "CalendarEventFixture.h"
+#include "lists/ListTestSupport.h"
 
 namespace {
 
@@ -102,6 +103,37 @@ TEST_F(MainMenuTest, RightButtonOpensTheFourteenRowsAtThePointer) {
     QPainter(&shot).drawPixmap(list->pos() - Window().pos(), list->grab());
     QDir().mkpath(MURVANE_SCREENSHOT_DIR);
     shot.save(QStringLiteral(MURVANE_SCREENSHOT_DIR) + "/main_menu_over_calendar.png");
+}
+
+// At a small and a large screen the menu shows every command on one page,
+// its capitals and baseline in the middle of each row and of the highlight,
+// the highlight in the menu's own colour. Pictures of both go to build/screenshots/.
+TEST_F(MainMenuTest, EveryCommandReadsWellOnASmallAndALargeScreen) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        SCOPED_TRACE(size.toStdString());
+        mv::SetScreenSizeForTests(screen);
+        mv::InitScreenMetrics();
+        RightClickAt(QPoint(100, 100));
+        mv::TForm* list = Menu().moFrm;
+        ASSERT_TRUE(list);
+        mvtest::SaveScreenshot(list, "main_menu-" + size);
+        EXPECT_EQ(Menu().Layout().PageRows, 14);
+        EXPECT_EQ(Menu().Layout().VertBarWidth, 0);
+        EXPECT_EQ(list->ButTextLabel3[1]->Caption(), "Murvane Menu");
+        for (int row = 0; row < 14; ++row) {
+            mv::MLabel* cell = list->Label1[row + 1];
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->Caption(), " " + mv::MainMenuRows().at(row));
+            EXPECT_TRUE(cell->toolTip().isEmpty()) << "every command fits its row";
+            EXPECT_EQ(cell->BackColor(), row == 0 ? mv::Rgb(129, 220, 212) : mv::Rgb(250, 210, 172));
+            if (mvtest::HasDescenders(cell->Caption())) continue;
+            const auto [above, below] = mvtest::SpaceAroundText(cell);
+            EXPECT_LE(std::abs(above - below), 2) << mv::MainMenuRows().at(row).toStdString() << ": " << above
+                                                  << " above the text, " << below << " below";
+        }
+        mv::CloseMainMenu();
+    }
 }
 
 TEST_F(MainMenuTest, MenuStaysOnTheScreenNearItsEdges) {

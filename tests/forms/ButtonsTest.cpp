@@ -53,6 +53,14 @@ protected:
         mv::DrawPictureButton(b, base, state, shadowRows, rerender, b->Slot().index, form, 1, icon, noCaption);
     }
     static QRgb at(mv::MPicture* b, int x, int y) { return b->Canvas().pixel(x, y) & 0xFFFFFF; }
+    // Where a dark caption is drawn on a picture button, inside its edges.
+    static QRect Ink(mv::MPicture* b) {
+        QRect ink;
+        for (int y = 2; y < b->height() - 2; ++y)
+            for (int x = 2; x < b->width() - 2; ++x)
+                if (qRed(b->Canvas().pixel(x, y)) < 90) ink |= QRect(x, y, 1, 1);
+        return ink;
+    }
     static QRgb rgb(Colour c) { return mv::ToQColor(c).rgb() & 0xFFFFFF; }
     TForm form;
 };
@@ -171,10 +179,7 @@ TEST_F(ButtonsTest, Bitmap102IsCombinedByAndSoItsWhiteGroundLeavesTheFace) {
 TEST_F(ButtonsTest, CaptionIsCentredInTheForeColourOfTheScheme) {
     auto* b = pictureButton(1, 10, 10, 100, "Accept");
     draw(b, kScheme1, "UP", 1, 1, 0, 0);
-    QRect ink;
-    for (int y = 2; y < b->height() - 2; ++y)
-        for (int x = 2; x < b->width() - 2; ++x)
-            if (qRed(b->Canvas().pixel(x, y)) < 90) ink |= QRect(x, y, 1, 1);
+    const QRect ink = Ink(b);
     ASSERT_FALSE(ink.isEmpty()) << "the caption is drawn";
     EXPECT_NEAR(ink.center().x(), b->width() / 2.0, 2.5);
     EXPECT_NEAR(ink.center().y(), b->height() / 2.0, 3.5);
@@ -362,53 +367,102 @@ TEST_F(ButtonsTest, SkinPicturesBitmapAndIconsHaveTheirSizes) {
     EXPECT_TRUE(form.Button2[1]->text().isEmpty());
 }
 
-// ---- screenshots --------------------------------------------------------------
+// ---- a dialog's buttons, as the user sees them ----------------------------------
 
-TEST_F(ButtonsTest, ScreenshotOfPictureButtons) {
+// A title bar and raised and pressed buttons on two bases, with captions and
+// the 102 mark, and the logo painted on the form: each shows its size,
+// caption, state and colours. A picture of them goes to build/screenshots/.
+TEST_F(ButtonsTest, PictureButtonsShowTheirCaptionStateAndBase) {
     form.SetBackColor(kScheme1);
     mv::PlaceForm(form, 0, 0, 300, 92);
     const auto& s = mv::App().Scheme();
     // A title bar across the top, as dialogs build it.
-    mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = 1, .Width = 300, .Height = 16,
-                             .Text = "Manage Event", .BackColor = Rgb(140, 166, 107), .FontName = "MS SANS SERIF",
-                             .FontSize = 8, .Alignment = 2, .FontStyle = "1"});
-    mv::DrawPictureButton(form.MVButPicture1[1], Rgb(140, 166, 107), "UP", s.ButtonStyle, 1, 1, form, 1, 0, 0);
+    const Colour titleBase = Rgb(140, 166, 107);
+    auto* title = pictureButton(1, 0, 0, 300, "Manage Event");
+    mv::DrawPictureButton(title, titleBase, "UP", s.ButtonStyle, 1, 1, form, 1, 0, 0);
     struct Button {
         int index;
         double left, top, width;
         const char* caption;
         Colour base;
-        const char* state;
+        bool pressed;
         int icon;
     };
     const Button buttons[] = {
-        {2, 10, 26, 60, "Accept", kScheme1, "UP", 0},  {3, 80, 26, 60, "Close", kScheme1, "DOWN", 0},
-        {4, 150, 26, 40, "", kScheme1, "UP", 102},     {5, 200, 26, 40, "", kScheme1, "DOWN", 102},
-        {6, 10, 52, 60, "Today", mv::kWhite, "UP", 0}, {7, 80, 52, 60, "Clear", mv::kWhite, "DOWN", 0},
-        {8, 150, 52, 40, "", mv::kWhite, "UP", 102},
+        {2, 10, 26, 60, "Accept", kScheme1, false, 0}, {3, 80, 26, 60, "Close", kScheme1, true, 0},
+        {4, 150, 26, 40, "", kScheme1, false, 102},    {5, 200, 26, 40, "", kScheme1, true, 102},
+        {6, 10, 52, 60, "Today", mv::kWhite, false, 0}, {7, 80, 52, 60, "Clear", mv::kWhite, true, 0},
+        {8, 150, 52, 40, "", mv::kWhite, false, 102},
     };
-    Colour last = 0;
+    Colour last = titleBase;
     for (const Button& b : buttons) {
         auto* w = pictureButton(b.index, b.left, b.top, b.width, b.caption);
         // The face is painted UP first; a pressed one is then drawn DOWN over it.
         mv::DrawPictureButton(w, b.base, "UP", s.ButtonStyle, b.base != last, b.index, form, 1, b.icon, 0);
-        if (QLatin1String(b.state) == QLatin1String("DOWN"))
-            mv::DrawPictureButton(w, b.base, "DOWN", s.ButtonStyle, 0, b.index, form, 1, b.icon, 0);
+        if (b.pressed) mv::DrawPictureButton(w, b.base, "DOWN", s.ButtonStyle, 0, b.index, form, 1, b.icon, 0);
         last = b.base;
     }
     mv::PaintSkinPicture(form, mv::SkinForm().Image1(mv::SkinLogo), 190, 60, 111, 38);
     mvtest::SaveScreenshot(&form, "buttons_picture");
+
+    // The title bar: as wide as the form, its caption centred on the green base.
+    EXPECT_EQ(title->size(), QSize(480, 26));
+    EXPECT_EQ(title->Tag, "Manage Event");
+    const QRgb titleFace = at(title, 3, 13);
+    EXPECT_GT(qGreen(titleFace), qRed(titleFace));
+    EXPECT_GT(qGreen(titleFace), qBlue(titleFace));
+    EXPECT_NEAR(Ink(title).center().x(), 240, 3);
+
+    const QRgb edge = rgb(mv::ContrastColor(mv::kSilver));
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.index);
+        auto* w = form.MVButPicture1[b.index];
+        EXPECT_EQ(w->size(), QSize(qRound(b.width * 1.6), 26));
+        EXPECT_EQ(w->Tag, QString::fromLatin1(b.caption));
+        const int mid = w->height() / 2;
+        // Pressed: two black pixels on the left; raised: the contrast edge, then the face.
+        EXPECT_EQ(at(w, 0, mid), b.pressed ? 0u : edge);
+        EXPECT_EQ(at(w, 1, mid) == 0u, b.pressed);
+        // The face follows its base: warm on the scheme colour, near white on white.
+        const QRgb face = at(w, 4, 4);
+        if (b.base == mv::kWhite) {
+            EXPECT_GE(std::min({qRed(face), qGreen(face), qBlue(face)}), 230);
+        } else {
+            EXPECT_GT(qRed(face), qBlue(face) + 30);
+        }
+        // A caption in the middle, or the mark in the middle instead.
+        const QRect ink = Ink(w);
+        if (b.icon == 0) {
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_NEAR(ink.center().x(), w->width() / 2.0, 3.5);
+        } else {
+            int marked = 0;
+            for (int y = mid - 5; y < mid + 5; ++y)
+                for (int x = w->width() / 2 - 5; x < w->width() / 2 + 5; ++x)
+                    if (qRed(at(w, x, y)) + 60 < qRed(face)) ++marked;
+            EXPECT_GT(marked, 5) << "the mark darkens the middle";
+        }
+    }
+    // The logo lies on the form's own image, on the scheme colour.
+    const QImage& canvas = form.Canvas();
+    int logo = 0;
+    for (int y = 96; y < 96 + 38; ++y)
+        for (int x = 304; x < 304 + 111 && x < canvas.width(); ++x)
+            if ((canvas.pixel(x, y) & 0xFFFFFF) != rgb(kScheme1)) ++logo;
+    EXPECT_GT(logo, 200);
 }
 
-TEST_F(ButtonsTest, ScreenshotOfLabelButtons) {
+// Label buttons with icons, captions aligned three ways, a picture beside a
+// caption, and one pressed beside one raised: pieces, captions and frames as
+// drawn. A picture of them goes to build/screenshots/.
+TEST_F(ButtonsTest, LabelButtonsShowTheirPicturesCaptionsAndState) {
     form.SetBackColor(mv::kSilver);
     mv::PlaceForm(form, 0, 0, 220, 60);
-    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 1, .Left = 10, .Top = 8, .Width = 16, .Height = 16,
-                            .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
-                            .PictureNumber = 104, .PictureWidth = 26, .PictureHeight = 26});
-    mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 2, .Left = 30, .Top = 8, .Width = 16, .Height = 16,
-                            .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
-                            .PictureNumber = 105, .PictureWidth = 26, .PictureHeight = 26});
+    for (int i : {1, 2})
+        mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = i, .Left = i == 1 ? 10.0 : 30.0, .Top = 8,
+                                .Width = 16, .Height = 16, .BackColor = mv::kSilver, .FontName = "ARIAL",
+                                .FontSize = 8, .Alignment = 2, .PictureNumber = 103 + i, .PictureWidth = 26,
+                                .PictureHeight = 26});
     mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 3, .Left = 52, .Top = 8, .Width = 50, .Height = 16,
                             .Text = "OK", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
                             .FontStyle = "1"});
@@ -419,15 +473,45 @@ TEST_F(ButtonsTest, ScreenshotOfLabelButtons) {
                             .Text = "Print", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,
                             .Alignment = 1, .PictureNumber = 106, .PictureLeft = 3, .PictureTop = 3, .PictureWidth = 21,
                             .PictureHeight = 17});
-    mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 1, .Left = 10, .Top = 32, .Width = 60, .Height = 16,
-                            .Text = "Pressed", .BackColor = kScheme1, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
-                            .FontStyle = "1"});
-    const QRect r = form.ButLabel3[1]->geometry();
-    mv::DrawButtonState(form, 1, mv::ButtonSet::Set3, "DOWN", r.x(), r.y(), r.width(), r.height());
-    mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 2, .Left = 80, .Top = 32, .Width = 60, .Height = 16,
-                            .Text = "Raised", .BackColor = kScheme1, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,
-                            .FontStyle = "1"});
+    for (int i : {1, 2})
+        mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = i, .Left = i == 1 ? 10.0 : 80.0, .Top = 32,
+                                .Width = 60, .Height = 16, .Text = i == 1 ? "Pressed" : "Raised", .BackColor = kScheme1,
+                                .FontName = "ARIAL", .FontSize = 8, .Alignment = 2, .FontStyle = "1"});
+    const QRect pressed = form.ButLabel3[1]->geometry();
+    mv::DrawButtonState(form, 1, mv::ButtonSet::Set3, "DOWN", pressed.x(), pressed.y(), pressed.width(),
+                        pressed.height());
+    form.show();
     mvtest::SaveScreenshot(&form, "buttons_label");
+    const QImage shot = form.grab().toImage();
+    const auto colourAt = [&](QPoint p) { return shot.pixel(p) & 0xFFFFFF; };
+
+    // Icon buttons: square faces with their pictures on them.
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form.ButLabel1[i]->size(), QSize(26, 26));
+        EXPECT_FALSE(form.ButImage1[i]->isHidden());
+        EXPECT_FALSE(form.ButImage1[i]->Picture().isNull());
+        EXPECT_TRUE(form.ButTextLabel1[i]->Caption().isEmpty());
+    }
+    // Captions with their blank on the aligned side; the picture left of "Print".
+    EXPECT_EQ(form.ButTextLabel1[3]->Caption(), " OK");
+    EXPECT_EQ(form.ButTextLabel1[4]->Caption(), "Cancel");
+    EXPECT_EQ(form.ButTextLabel1[5]->Caption(), "Print ");
+    EXPECT_EQ(form.ButTextLabel1[5]->Alignment(), 1);
+    EXPECT_EQ(form.ButImage1[5]->geometry().topLeft(), form.ButLabel1[5]->geometry().topLeft() + QPoint(5, 5));
+    for (int i : {3, 4, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form.ButLabel1[i]->height(), 26);
+        EXPECT_EQ(form.ButTextLabel1[i]->ForeColor(), mv::kBlack);
+    }
+    // Frames drawn inside the faces: black for the pressed button, white for the raised ones.
+    for (const auto& [face, frame, colour] :
+         {std::tuple{form.ButLabel3[1], form.ButShape3[1], mv::kBlack}, std::tuple{form.ButLabel3[2], form.ButShape3[2], mv::kWhite},
+          std::tuple{form.ButLabel1[4], form.ButShape1[4], mv::kWhite}}) {
+        EXPECT_EQ(frame->BorderColor(), colour);
+        EXPECT_EQ(colourAt(QPoint(frame->geometry().center().x(), frame->y())), rgb(colour));
+        EXPECT_EQ(face->BackColor(), face == form.ButLabel1[4] ? mv::kSilver : kScheme1);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "forms/MBIBFormModal.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QPushButton>
 #include <QTest>
 #include <QTimerEvent>
@@ -426,37 +427,88 @@ TEST_F(MessageBoxTest, InputBoxLayoutFollowsItsSizesAndKeepsOtherProperties) {
     EXPECT_EQ(ModalAnswers::Unanswered(), QStringList{"First a question"});
 }
 
-// ---- screenshots ------------------------------------------------------------
+// ---- every look ---------------------------------------------------------------
 
-TEST_F(MessageBoxTest, ScreenshotsOfEveryStyleAndBothInputBoxes) {
-    auto shoot = [](const QString& name) {
-        return [name](mv::MBIBFormModal& box) { mvtest::SaveScreenshot(&box, name); };
+// Every style of message box and both input boxes as the user sees them: the
+// caption, the text, the buttons and the colours drawn, and a picture of each.
+TEST_F(MessageBoxTest, EveryStyleAndBothInputBoxesShowTheirTextButtonsAndColours) {
+    const QString longNotice = Digits(40) + " This is a long notice that the box breaks into pieces of seventy-five "
+                                            "characters, up to three lines of them, and no more than that.";
+    struct Case {
+        const char* shot;
+        std::function<void()> open;
+        QString title;
+        QString text;  // as shown: the message after line breaking, or the prompt
+        QStringList buttons;
+        mv::Colour fore, back;
+        QString typed;  // typed into an input box before the picture
+        QString entry;  // what the entry field then shows
     };
-    ModalAnswers::Queue({"Enter"}, shoot("messagebox_style0_notice"));
-    mv::ShowNotice("All Files Successfully Copied.");
-    ModalAnswers::Queue({"Enter"}, shoot("messagebox_style1_notice_look"));
-    Ask("Template Name Already Exists. Overwrite The Stored Template ?", 1);
-    ModalAnswers::Queue({"Enter"}, shoot("messagebox_style2_delete"));
-    mv::AskDeleteQuestion("Do You Really Want To Delete This Event ?");
-    ModalAnswers::Queue({"Enter"}, shoot("messagebox_style2_save"));
-    mv::AskSaveQuestion("Do You Really Want To Save This Event ?", mv::kProgramTitle, 0, 240);
-    ModalAnswers::Queue({"Enter"}, shoot("messagebox_style3_warning"));
-    mv::ShowMessageBox({.Message = "Could Not Open The Database. Retry ?", .Buttons = mv::BoxButtons::RetryCancel,
-                        .ForeColor = mv::kWhite, .BackColor = mv::kDeleteRed});
-    ModalAnswers::Queue({"Enter"}, shoot("messagebox_long_three_lines"));
-    mv::ShowNotice(Digits(40) + " This is a long notice that the box breaks into pieces of seventy-five "
-                                "characters, up to three lines of them, and no more than that.");
-    ModalAnswers::Queue({"Enter"}, shoot("inputbox_plain"));
-    Input("Blue Sky");
-    ModalAnswers::Queue({"Enter"}, [](mv::MBIBFormModal& box) {
-        QTest::keyClicks(box.Text1(), "secret");
-        mvtest::SaveScreenshot(&box, "inputbox_masked");
-    });
-    mv::ShowInputBox({.Title = "Password", .Left = 200, .Top = 150, .Width = 150, .Height = 100, .EntryWidth = 200,
-                      .Prompt = "Enter Password", .MaxLength = 20, .ForeColor = mv::kBlack, .BackColor = mv::kSilver,
-                      .EntryForeColor = mv::kBlack, .EntryBackColor = mv::kWhite, .FontName = "ARIAL", .Masked = true,
-                      .AltKeyCodes = "68"});
-    EXPECT_EQ(ModalAnswers::Boxes().size(), 8u);
+    const Case cases[] = {
+        {"messagebox_style0_notice", [] { mv::ShowNotice("All Files Successfully Copied."); }, "Tolvenmark Murvane",
+         "All Files Successfully Copied.", {"OK"}, mv::kBlack, mv::kSilver},
+        {"messagebox_style1_notice_look",
+         [] { Ask("Template Name Already Exists. Overwrite The Stored Template ?", 1); }, "Tolvenmark Murvane",
+         "Template Name Already Exists. Overwrite The Stored Template ?", {"OK", "Cancel"}, mv::kBlack, mv::kSilver},
+        {"messagebox_style2_delete", [] { mv::AskDeleteQuestion("Do You Really Want To Delete This Event ?"); },
+         "Tolvenmark Murvane", "Do You Really Want To Delete This Event ?", {"Yes", "No"}, mv::kWhite,
+         mv::kDeleteRed},
+        {"messagebox_style2_save",
+         [] { mv::AskSaveQuestion("Do You Really Want To Save This Event ?", mv::kProgramTitle, 0, 240); },
+         "Tolvenmark Murvane", "Do You Really Want To Save This Event ?", {"Yes", "No"}, mv::kYellow,
+         mv::kSaveGreen},
+        {"messagebox_style3_warning",
+         [] {
+             mv::ShowMessageBox({.Message = "Could Not Open The Database. Retry ?",
+                                 .Buttons = mv::BoxButtons::RetryCancel, .ForeColor = mv::kWhite,
+                                 .BackColor = mv::kDeleteRed});
+         },
+         "Tolvenmark Murvane", "Could Not Open The Database. Retry ?", {"Retry", "Cancel"}, mv::kWhite,
+         mv::kDeleteRed},
+        {"messagebox_long_three_lines", [&] { mv::ShowNotice(longNotice); }, "Tolvenmark Murvane",
+         mv::MBIBFormModal::BreakMessage(longNotice), {"OK"}, mv::kBlack, mv::kSilver},
+        {"inputbox_plain", [] { Input("Blue Sky"); }, "Find", "Enter Text To Find", {"OK", "Cancel"}, mv::kBlack,
+         mv::kSilver, "", "Blue Sky"},
+        {"inputbox_masked",
+         [] {
+             mv::ShowInputBox({.Title = "Password", .Left = 200, .Top = 150, .Width = 150, .Height = 100,
+                               .EntryWidth = 200, .Prompt = "Enter Password", .MaxLength = 20,
+                               .ForeColor = mv::kBlack, .BackColor = mv::kSilver, .EntryForeColor = mv::kBlack,
+                               .EntryBackColor = mv::kWhite, .FontName = "ARIAL", .Masked = true,
+                               .AltKeyCodes = "68"});
+         },
+         "Password", "Enter Password", {"OK", "Cancel"}, mv::kBlack, mv::kSilver, "secret", QString(6, QChar(0x2022))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        bool looked = false;
+        ModalAnswers::Queue({"Esc"}, [&](mv::MBIBFormModal& box) {
+            looked = true;
+            if (!c.typed.isEmpty()) QTest::keyClicks(box.Text1(), c.typed);
+            mvtest::SaveScreenshot(&box, c.shot);
+            EXPECT_EQ(box.windowTitle(), c.title);
+            EXPECT_EQ(box.ShownText(), c.text);
+            QStringList buttons;
+            for (int i = 0; i < 2; ++i)
+                if (box.Button1(i)->isVisible()) buttons << box.Button1(i)->text();
+            EXPECT_EQ(buttons, c.buttons);
+            EXPECT_EQ(box.Text1()->isVisible(), !c.entry.isEmpty());
+            if (!c.entry.isEmpty()) {
+                EXPECT_EQ(box.Text1()->displayText(), c.entry);
+            }
+            // Drawn: the back colour around the text, the text in the fore colour.
+            const QImage shot = box.grab().toImage();
+            EXPECT_EQ(shot.pixel(3, 3) & 0xFFFFFF, mv::ToQColor(c.back).rgb() & 0xFFFFFF);
+            const QRect text = box.Label1()->geometry();
+            int inked = 0;
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                for (int x = text.left(); x <= text.right(); ++x)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) == (mv::ToQColor(c.fore).rgb() & 0xFFFFFF)) ++inked;
+            EXPECT_GT(inked, 20) << "the text is drawn in the fore colour";
+        });
+        c.open();
+        EXPECT_TRUE(looked);
+    }
     EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
 }
 

@@ -169,6 +169,18 @@ TEST_F(RouterTest, Label2RoutesOnlyTheLeftButton) {
     EXPECT_EQ(codes(), (std::vector<int>{mv::ev::Label2MouseDown, mv::ev::Label2MouseUp}));
 }
 
+TEST_F(RouterTest, MovesWithNoButtonHeldReachTheDialogFromTheFormAndItsCheckBoxes) {
+    mv::CreateControl(form, {.Kind = mv::ControlKind::Check1, .Index = 1, .Left = 10, .Top = 50, .Width = 100,
+                             .Height = 20, .Text = "Done", .BackColor = mv::kSilver});
+    QTest::mouseMove(&form, QPoint(250, 150));  // over the background
+    QTest::mouseMove(form.Check1[1], QPoint(5, 5));
+    ASSERT_EQ(codes(), (std::vector<int>{mv::ev::FormMouseMove, mv::ev::Check1MouseMove}));
+    EXPECT_EQ(events[0].Button, 0);
+    EXPECT_EQ(events[0].X, 250);
+    EXPECT_EQ(events[0].Y, 150);
+    EXPECT_EQ(events[1].Button, 0);
+}
+
 TEST_F(RouterTest, RightClickOnPictureButtonRoutesButtonTwo) {
     mv::CreateControl(form, {.Kind = mv::ControlKind::MVButPicture1, .Index = 1, .Left = 10, .Top = 50, .Width = 60,
                              .Height = 20, .Text = "OK", .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8,

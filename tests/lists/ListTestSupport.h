@@ -4,8 +4,10 @@
 // closes, the rest goes to the list) and records what it was asked to do.
 // The fixture pins a 1024 x 768 screen and the start-up colour schemes.
 
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <utility>
 #include <ostream>
 #include <vector>
 
@@ -135,6 +137,25 @@ public:
 private:
     int number_;
 };
+
+// The rows of a list cell left free above and below its text as drawn:
+// every pixel that is not the cell's back colour is ink. For a text without
+// descenders these are the room above its capitals and below its baseline.
+inline std::pair<int, int> SpaceAroundText(mv::MLabel* cell) {
+    const QImage drawn = cell->grab().toImage();
+    const QRgb back = mv::ToQColor(cell->BackColor()).rgb() & 0xFFFFFF;
+    int first = -1, last = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if ((drawn.pixel(x, y) & 0xFFFFFF) != back) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    if (first < 0) return {drawn.height(), 0};
+    return {first, drawn.height() - 1 - last};
+}
+inline bool HasDescenders(const QString& text) { return text.contains(QRegularExpression("[gjpqy,;]")); }
 
 // Releases the mouse button on `target` once the fake clock has run `ms`
 // past now: the release arrives while the list waits for it.

@@ -2,6 +2,7 @@
 // the tests press real keys and mouse buttons on the list window and look at
 // its controls and at what the owner was asked to do.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -581,6 +582,79 @@ TEST_F(MenuClassTest, CheckBoxRowsAndSubMenuMarks) {
     EXPECT_EQ(o.Cell(1, 0), "    Two");  // room for the box
     EXPECT_FALSE(f->Image2[1]->isVisible());
     EXPECT_TRUE(f->Image2[2]->isVisible());
+}
+
+// ---- drawing cells ---------------------------------------------------------
+
+TEST_F(MenuClassTest, ALongCellTextEndsInDotsWithTheWholeTextInItsTip) {
+    TestOwner o(18);
+    const QString longName = "Autumn Leaves Over The Harbour At Dusk";
+    QStringList rows{"Short", longName};
+    for (int i = 2; i < 12; ++i) rows << QStringLiteral("Row %1").arg(i);
+    o.menu.SetMenuCommonData(Common(11));
+    Field(o.menu, 0, 80, "Names");
+    o.menu.SetMenuFldRowData(rows);
+    o.menu.GetMenu(Args(o, 100, HeightForRows(10)));
+    mv::MLabel* shortCell = o.CellLabel(0, 0);
+    mv::MLabel* longCell = o.CellLabel(1, 0);
+    EXPECT_EQ(shortCell->Caption(), " Short");
+    EXPECT_TRUE(shortCell->toolTip().isEmpty());
+
+    const QString shown = longCell->Caption();
+    ASSERT_TRUE(shown.endsWith("..")) << shown.toStdString();
+    EXPECT_TRUE((" " + longName).startsWith(shown.chopped(2))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(longCell->font()).horizontalAdvance(shown), longCell->width());
+    EXPECT_EQ(longCell->toolTip(), " " + longName + " ");
+
+    // Only the cell is shortened: the row keeps its whole text.
+    o.Key(Qt::Key_Down);
+    EXPECT_EQ(o.menu.GetMenuLastPrompt(), longName);
+    EXPECT_EQ(longCell->Caption(), shown) << "highlighted, the row is drawn shortened again";
+
+    // Paged on, the same cell shows a text that fits and loses its tip.
+    o.Key(Qt::Key_End);
+    EXPECT_EQ(longCell->Caption(), " Row 3");
+    EXPECT_TRUE(longCell->toolTip().isEmpty());
+}
+
+TEST_F(MenuClassTest, AmpersandsMarkAccessLettersOnlyWhereTheListUsesThem) {
+    // The same rows drawn with and without mnemonics; the prompt is moved off
+    // them so every cell compared is drawn plain.
+    const auto build = [](TestOwner& o, int mnemonic, const QString& ampersandRow) {
+        o.menu.SetMenuCommonData(Common(3));
+        Field(o.menu, 0, 150, "Commands");
+        o.menu.SetMenuFldRowData({"&Backup", "Backup", ampersandRow, "Exit"});
+        mv::GetMenuArgs a = Args(o, 170, HeightForRows(4));
+        a.rfUseMnemonicYN = mnemonic;
+        o.menu.GetMenu(a);
+        o.Key(Qt::Key_End);
+    };
+    TestOwner with(18);
+    build(with, 1, "Salt && Pepper");
+    TestOwner without(19);
+    build(without, 0, "Salt & Pepper");
+    const auto picture = [](const TestOwner& o, int k) { return o.CellLabel(k, 0)->grab().toImage(); };
+
+    // "&&" shows one ampersand: as a list without mnemonics shows "&".
+    EXPECT_EQ(picture(with, 2), picture(without, 2));
+    // "&Backup" is "Backup" with the B underlined: the two differ only below
+    // the text's baseline, under the first letter.
+    const QImage marked = picture(with, 0), plain = picture(with, 1);
+    const QFontMetrics fm(with.CellLabel(0, 0)->font());
+    const int textTop = (marked.height() - fm.height()) / 2;
+    const int firstLetterEnd = fm.horizontalAdvance(" B") + 1;
+    int differing = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x) {
+            if (marked.pixel(x, y) == plain.pixel(x, y)) continue;
+            ++differing;
+            EXPECT_GE(y, textTop + fm.ascent() - 1) << x << "," << y << ": above the baseline";
+            EXPECT_LE(x, firstLetterEnd) << x << "," << y << ": beyond the first letter";
+        }
+    EXPECT_GT(differing, 0) << "the access letter is underlined";
+    // Without mnemonics the ampersand is shown.
+    EXPECT_NE(picture(without, 0), marked);
+    EXPECT_NE(picture(without, 0), picture(without, 1));
 }
 
 }  // namespace

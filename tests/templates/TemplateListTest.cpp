@@ -1,12 +1,15 @@
 // The template list window: placed by the pointer, chosen with Enter,
 // deleted with Shift, Ctrl or Alt and D, paged by the wheel, purged and
 // closed from its button bar. Keys are real key presses on the list window.
+#include <QDir>
+#include <QPainter>
 #include <QTest>
 
 #include "core/CalendarFixture.h"
 #include "core/TemplateChoice.h"
 #include "forms/Router.h"
 #include "base/StdProc.h"
+#include "lists/ListTestSupport.h"
 #include "lists/MenuClass.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
@@ -103,6 +106,48 @@ TEST_F(TemplateListTest, OpensOnTheCurrentTemplateWithOtherWindowsDisabled) {
     EXPECT_FALSE(List().moFrm);
     EXPECT_TRUE(Window().isEnabled());
     EXPECT_FALSE(bar->isVisible());
+}
+
+// At a small and a large screen the list opens on the current template, the
+// names in the middle of their rows, the highlight in the lighter shade of
+// the dialogs' colour; pictures of the list with its bar go to
+// build/screenshots/.
+TEST_F(TemplateListTest, TheNamesReadWellOnASmallAndALargeScreen) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        SCOPED_TRACE(size.toStdString());
+        SetScreenSizeForTests(screen);
+        InitScreenMetrics();
+        QFile::remove(TemplateFile());
+        Open({"Aspen", "Birch", "Cedar"}, "Birch");
+        TForm* list = List().moFrm;
+        TForm* bar = TemplateListBar();
+        ASSERT_TRUE(list && bar);
+        QImage shot(list->width(), bar->y() + bar->height() - list->y(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        QPainter paint(&shot);
+        paint.drawPixmap(0, 0, list->grab());
+        paint.drawPixmap(bar->x() - list->x(), bar->y() - list->y(), bar->grab());
+        paint.end();
+        QDir().mkpath(MURVANE_SCREENSHOT_DIR);
+        shot.save(QStringLiteral(MURVANE_SCREENSHOT_DIR "/template_list-") + size + ".png");
+
+        ListColours colours;
+        DeriveListColours(App().ColorSchemes[1], colours);
+        EXPECT_EQ(list->ButTextLabel1[1]->Caption().trimmed(), "List of Template");
+        const QStringList names{"Aspen", "Birch", "Cedar"};
+        for (int row = 0; row < 3; ++row) {
+            MLabel* cell = list->Label1[row + 1];
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->Caption(), " " + names[row]);
+            EXPECT_EQ(cell->BackColor(), row == 1 ? colours.PromptBack : colours.Base);
+            if (mvtest::HasDescenders(names[row])) continue;
+            const auto [above, below] = mvtest::SpaceAroundText(cell);
+            EXPECT_LE(std::abs(above - below), 2) << names[row].toStdString() << ": " << above << " above, " << below
+                                                  << " below";
+        }
+        CloseTemplateList();
+    }
 }
 
 TEST_F(TemplateListTest, EnterChoosesTheTemplateAndSavesTheSettings) {
