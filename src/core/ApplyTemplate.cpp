@@ -63,7 +63,8 @@ void ApplyLabel(MLabel& label, int index, const QString& line, int first) {
     ApplyRect(label, line, first);
     QFont font = label.font();
     if (const QString name = field(lf::FontName).trimmed(); !name.isEmpty()) font.setFamily(name);
-    if (const auto size = Number(field(lf::FontSize)); size && *size > 0) font.setPointSizeF(CalendarFontSize(RoundHalfEven(*size)));
+    if (const auto size = Number(field(lf::FontSize)); size && *size > 0)
+        font.setPointSizeF(CalendarFontSize(RoundHalfEven(*size)));
     if (const QString style = field(lf::FontStyle).trimmed(); !style.isEmpty()) ApplyFontStyle(font, style);
     label.setFont(font);
     if (const auto v = Whole(field(lf::Alignment)); v && *v >= 0 && *v <= 2) label.SetAlignment(*v);

@@ -38,6 +38,15 @@ Place DefaultPlace(int index) {
 
 const QString kDialogFont = QStringLiteral("MS SANS SERIF");
 
+// Template fonts are sized for a 1024 x 768 screen (1.6 pixels a design pixel).
+constexpr double kTemplateScreenScale = 1.6;
+
+double FontScale() {
+    const ScreenMetrics& m = App().Screen;
+    const double scale = std::min(m.ScaleX, m.ScaleY);
+    return scale > 0 ? scale / kTemplateScreenScale : 1.0;
+}
+
 void CreateObjectLabel(TForm& form, int index, const QString& caption) {
     const Place p = DefaultPlace(index);
     const ColourScheme& scheme = App().Scheme();
@@ -191,15 +200,6 @@ void DrawBorder() {
         }
     }
 }
-
-namespace {
-constexpr double kTemplateScreenScale = 1.6;  // 1024 x 768
-double FontScale() {
-    const ScreenMetrics& m = App().Screen;
-    const double scale = std::min(m.ScaleX, m.ScaleY);
-    return scale > 0 ? scale / kTemplateScreenScale : 1.0;
-}
-}  // namespace
 
 double CalendarFontSize(double storedPoints) { return storedPoints * FontScale(); }
 

@@ -502,7 +502,7 @@ void MenuClass::DrawPromptRow(bool highlighted) {
         const MenuFieldData& field = fields_[static_cast<size_t>(f)];
         FitCaption(*moFrm, *cell, field.RowFontName, ControlFontSize(field.RowFontSize), common_.rfMenuTextBUI,
                    kCellTextMargin);
-        cell->SetBackColor(highlighted ? common_.rfPromptBackColor : fields_[static_cast<size_t>(f)].RowBackColor);
+        cell->SetBackColor(highlighted ? common_.rfPromptBackColor : field.RowBackColor);
         cell->SetForeColor(rowColour);
     }
     if (IsMenu() && !highlighted && static_cast<size_t>(i) < separators_.size() && separators_[static_cast<size_t>(i)]) {
