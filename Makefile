@@ -13,7 +13,7 @@ SUDO   := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the project needs to build, test and run.
 PACKAGES := cmake ninja-build g++ pkg-config \
             qt6-base-dev qt6-multimedia-dev libqt6multimedia6 \
-            libsqlite3-dev sqlite3 libsodium-dev \
+            libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
             xvfb xauth xdotool imagemagick ncal ccache

@@ -1,17 +1,24 @@
-// The program: a QApplication, the dialog modules wired into every program
-// state, the hand-over to a program already running on the same data folder,
-// the font substitutions, then the start-up.
+// The program: the platform, a QApplication, the dialog modules wired into
+// every program state, the claim on the data folder (a second start hands
+// over to the program that owns it), the font substitutions, then the start-up.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <sys/stat.h>
 
 #include "app/DialogModules.h"
 #include "base/AppState.h"
 #include "core/DataFolder.h"
 #include "core/MainMVProc.h"
+#include "forms/DesktopSession.h"
 #include "forms/Fonts.h"
 #include "forms/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // The data folder, the organiser, the settings with the password hash,
+    // backups: everything the program creates is the user's alone.
+    ::umask(077);
+    mv::UseXWaylandOnWayland(argc, argv);
     QApplication app(argc, argv);
     mv::SetModuleInstaller(mv::InstallDialogModules);
     app.setApplicationName("murvane");
@@ -26,12 +33,21 @@ int main(int argc, char** argv) {
     options.addOption(dataDir);
     options.process(app);
 
-    // One program per data folder: a second start asks the running one to
-    // open today's list and ends.
-    const QString key = mv::InstanceKey(mv::ResolveProgramFolder(options.value(dataDir)));
-    if (mv::HandOverToRunningInstance(key)) return 0;
-    mv::InstanceServer instance;
-    instance.Listen(key);
+    // One program per data folder: a second start asks the one that owns it
+    // to open today's list and ends. The lock lies in the folder itself.
+    const QString folder = mv::ResolveProgramFolder(options.value(dataDir));
+    QDir().mkpath(folder);
+    mv::SingleInstance instance;
+    switch (instance.Claim(folder)) {
+    case mv::FolderClaim::HandedOver:
+        return 0;
+    case mv::FolderClaim::Held:
+        qWarning("murvane: another program holds %s but does not answer", qPrintable(folder));
+        return 1;
+    case mv::FolderClaim::Owner:
+    case mv::FolderClaim::Unlockable:
+        break;
+    }
 
     mv::InstallFontSubstitutions();
     mv::Main(options.value(dataDir), mv::ShippedAssetsFolder());

@@ -7,6 +7,7 @@
 #include "base/MonthGrid.h"
 #include "base/Clock.h"
 #include "base/StdProc.h"
+#include "forms/DesktopSession.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 
@@ -95,6 +96,8 @@ void BuildCalendarWindow() {
     } else {
         form = new TForm();
         App().CalendarWindow = form;
+        // A calendar lying on the desktop is there on every workspace.
+        ShowOnAllWorkspaces(*form);
     }
     form->EnsureLoaded();
     form->SetCrispText(true);

@@ -173,9 +173,10 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const c
         return false;
     }
     const QString temp = QFile::decodeName(pattern);
-    // Keep the permissions of the file being replaced.
+    // Keep the permissions of the file being replaced; a new file (the
+    // settings hold the password hash) is the user's alone.
     struct stat old {};
-    const mode_t mode = ::stat(Native(path).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(Native(path).constData(), &old) == 0 ? (old.st_mode & 07777) : 0600;
     const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes.constData(), bytes.size()) &&
                          ::fsync(fd.get()) == 0;
     const QString writeError = written ? QString() : ErrnoText();

@@ -2,6 +2,7 @@
 // writing all seven always, and replacing Settings.mvf without a window in
 // which it is half-written.
 #include <QDir>
+#include <sys/stat.h>
 
 #include "base/AppState.h"
 #include "base/DVCodec.h"
@@ -155,6 +156,19 @@ TEST_F(SettingsRecordTest, EveryTextOfASettingRoundTrips) {
         EXPECT_EQ(app.Settings.BackupFolder, c.backupFolder);
     }
     EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(SettingsRecordTest, ANewSettingsFileIsTheUsersAloneAnOldOneKeepsItsMode) {
+    auto mode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+    };
+    App().Settings.PasswordText = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(mode(), 0600u) << "the settings hold the password hash";
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(mode(), 0640u) << "a mode the user chose stays";
 }
 
 TEST_F(SettingsRecordTest, TheFieldSeparatorInASettingIsRefusedAndKeepsTheOldFile) {
