@@ -280,9 +280,9 @@ QString DateText(const QDate& date) {
 // ---- Files and folders ----
 
 bool FileExists(const QString& path) {
-    if (path.trimmed().isEmpty()) return false;
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    // Only a regular file: opening a FIFO or a device named as a picture,
+    // a sound or the help file would wait for ever or read without end.
+    return !path.trimmed().isEmpty() && QFileInfo(path).isFile();
 }
 
 bool FolderExists(const QString& path) {

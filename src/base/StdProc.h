@@ -46,6 +46,11 @@ QString HyphenateLongText(const QString& text);
 
 // ---- Dates (the reader of typed dates is in DateParse.h) ----
 
+// The first and last day the program's dates hold: stored and typed days
+// have four-digit years from 100 on.
+inline const QDate kFirstDay{100, 1, 1};
+inline const QDate kLastDay{9999, 12, 31};
+
 // Days of the date's month; 0 for an invalid date.
 int DaysInMonth(const QDate& date);
 // First three letters of the month's name in the user's language.
@@ -70,7 +75,9 @@ inline constexpr char kPhotoFolder[] = "PHOTO";
 inline constexpr char kCardImagesFolder[] = "VCARDIMAGES";
 inline constexpr char kBackupFolder[] = "BackupMV";
 
-// A non-blank path naming an existing entry that is not a folder.
+// A non-blank path naming an existing regular file (through links): the one
+// check before any file named by a path is opened. Folders, FIFOs, sockets
+// and devices are not files here.
 bool FileExists(const QString& path);
 // A non-blank path naming a folder whose entries can be listed.
 bool FolderExists(const QString& path);

@@ -1,9 +1,11 @@
 // Gives the calendar window the look of the template at CurrentTemplateIndex:
 // the window's place, the template settings, every stored object's record
 // in order, the stacking, then the month and the shape.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "core/CalendarEvent.h"
 #include "core/CalendarWindow.h"
 #include "core/CoreHooks.h"
 #include "core/MainMVProc.h"
@@ -38,20 +40,33 @@ void SetFlag(int& target, const QString& field) {
     if (const auto v = Whole(field)) target = *v;
 }
 
-// Left, top, width and height in design pixels onto a control's geometry.
-void ApplyRect(QWidget& w, const QString& line, int first) {
+// Left, top, width and height in design pixels, as screen pixels; an empty
+// field keeps the value of `current`. A value no screen holds is cut to one
+// that the arithmetic can (the window and the objects are bounded after).
+QRect TemplateRect(const QString& line, int first, QRect r) {
     const auto& s = App().Screen;
-    QRect r = w.geometry();
+    constexpr double kFarthest = 1e6;  // design pixels
     auto px = [&](int offset, double scale) -> std::optional<int> {
         const auto v = Number(TemplateField(line, first + offset));
         if (!v) return std::nullopt;
-        return static_cast<int>(std::lround(*v * scale));
+        return static_cast<int>(std::lround(std::clamp(*v, -kFarthest, kFarthest) * scale));
     };
     if (const auto v = px(0, s.ScaleX)) r.moveLeft(*v);
     if (const auto v = px(1, s.ScaleY)) r.moveTop(*v);
     if (const auto v = px(2, s.ScaleX); v && *v >= 0) r.setWidth(*v);
     if (const auto v = px(3, s.ScaleY); v && *v >= 0) r.setHeight(*v);
-    w.setGeometry(r);
+    return r;
+}
+
+// An object lies on the window or beside it, and is at most as large as a
+// screen: beyond that it shows nothing and only costs memory.
+void ApplyRect(QWidget& w, const QString& line, int first) {
+    QRect desktop;
+    for (const QRect& area : WorkAreas()) desktop |= area;
+    const int wide = std::max(1, desktop.width()), high = std::max(1, desktop.height());
+    const QRect r = TemplateRect(line, first, w.geometry());
+    w.setGeometry(std::clamp(r.left(), -wide, wide), std::clamp(r.top(), -high, high), std::min(r.width(), wide),
+                  std::min(r.height(), high));
 }
 
 void ApplyVisible(QWidget& w, const QString& field) {
@@ -124,7 +139,8 @@ void ApplyTemplate() {
     const QString line = at >= 0 && at < app.TemplateLines.size() ? app.TemplateLines[at] : QString();
     app.Settings.CurrentTemplateName = TemplateField(line, tf::Name);
 
-    ApplyRect(*form, line, tf::Left);
+    // However the template was made, the calendar fits the screen and can be reached.
+    form->setGeometry(KeepOnWorkAreas(TemplateRect(line, tf::Left, form->geometry()), WorkAreas()));
     TemplateSettings& settings = Cal().Settings;
     SetFlag(settings.TemplateBorder, TemplateField(line, tf::TemplateBorder));
     SetFlag(settings.ArrangeWeekDays, TemplateField(line, tf::ArrangeWeekDays));

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/CalendarWindow.h"
@@ -10,6 +11,7 @@
 #include "core/MainMenu.h"
 #include "base/MonthGrid.h"
 #include "base/Clock.h"
+#include "base/StdProc.h"
 #include "forms/Controls.h"
 #include "base/DialogNumbers.h"
 #include "base/EventCodes.h"
@@ -75,19 +77,13 @@ void PressOnDay(int index) {
     if (date.isValid()) OpenRecordList(app.LastListMode, date);
 }
 
-// Previous (-1) or next (+1) month, shown from its first day.
+// Previous (-1) or next (+1) month, shown from its first day. The arrows
+// stop at the first and the last month the program's dates hold.
 void StepMonth(int step) {
     const QDate shown = App().ShownDate;
-    int month = shown.month() + step;
-    int year = shown.year();
-    if (month == 0) {
-        month = 12;
-        --year;
-    } else if (month == 13) {
-        month = 1;
-        ++year;
-    }
-    App().ShownDate = QDate(year, month, 1);
+    const QDate month = QDate(shown.year(), shown.month(), 1).addMonths(step);
+    if (!month.isValid() || (step < 0 && month < kFirstDay) || (step > 0 && month > kLastDay)) return;
+    App().ShownDate = month;
     RefreshMonth();
 }
 
@@ -237,6 +233,38 @@ QRect WorkArea() {
 }
 
 void SetWorkAreaForTests(const QRect& area) { State().workAreaForTests = area; }
+
+QList<QRect> WorkAreas() {
+    if (!State().workAreaForTests.isEmpty()) return {State().workAreaForTests};
+    if (const QSize pinned = ScreenSizeForTests(); !pinned.isEmpty()) return {QRect(QPoint(0, 0), pinned)};
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas.append(screen->availableGeometry());
+    if (areas.isEmpty()) areas.append(WorkArea());
+    return areas;
+}
+
+QRect KeepOnWorkAreas(const QRect& window, const QList<QRect>& areas) {
+    if (areas.isEmpty()) return window;
+    auto covered = [&](const QRect& area) {
+        const QRect common = area.intersected(window);
+        return static_cast<qint64>(common.width()) * common.height();
+    };
+    auto distance = [&](const QRect& area) {
+        const qint64 dx = std::max<qint64>({0, qint64(area.left()) - window.right(), qint64(window.left()) - area.right()});
+        const qint64 dy = std::max<qint64>({0, qint64(area.top()) - window.bottom(), qint64(window.top()) - area.bottom()});
+        return dx * dx + dy * dy;
+    };
+    QRect target = areas.first();
+    for (const QRect& area : areas) {
+        const qint64 a = covered(area), best = covered(target);
+        if (a > best || (a == best && best == 0 && distance(area) < distance(target))) target = area;
+    }
+    const int width = std::clamp(window.width(), 1, std::max(1, target.width()));
+    const int height = std::clamp(window.height(), 1, std::max(1, target.height()));
+    const int left = std::clamp(window.left(), target.left(), target.left() + target.width() - width);
+    const int top = std::clamp(window.top(), target.top(), target.top() + target.height() - height);
+    return QRect(left, top, width, height);
+}
 
 void ClampToScreen(double& left, double& top, double width, double height) {
     const ScreenMetrics& m = App().Screen;

@@ -7,6 +7,7 @@
 // The window itself, its layout and its shape are CalendarWindow.h.
 
 #include <QDate>
+#include <QList>
 #include <QRect>
 
 namespace mv {
@@ -29,6 +30,13 @@ void ShowMonthOf(const QDate& date);
 void ClampToScreen(double& left, double& top, double width, double height);
 // The work area in screen pixels: that of the screen the calendar is on.
 QRect WorkArea();
+// The work areas of all screens (the pinned screen or work area in tests).
+QList<QRect> WorkAreas();
+// Where a window placed at `window` (screen pixels) can be reached: shrunk to
+// fit and moved as little as needed to lie whole on the work area it covers
+// most, or on the nearest one when it covers none (a place saved on a wider
+// or multi-monitor desktop). Unchanged when there are no work areas.
+QRect KeepOnWorkAreas(const QRect& window, const QList<QRect>& areas);
 // Tests pin the work area; an empty rectangle returns to the real screen.
 void SetWorkAreaForTests(const QRect& area);
 

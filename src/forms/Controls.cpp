@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/KeyCodes.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 
 namespace mv {
@@ -195,7 +196,7 @@ void MImage::SetPicture(const QPixmap& p) {
 }
 bool MImage::LoadPicture(const QString& path) {
     QPixmap p;
-    if (path.trimmed().isEmpty() || !p.load(path)) return false;
+    if (!FileExists(path) || !p.load(path)) return false;
     SetPicture(p);
     return true;
 }

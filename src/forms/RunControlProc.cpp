@@ -183,6 +183,8 @@ void SetScreenSizeForTests(QSize size, int logicalDpi) {
     DpiOverride() = logicalDpi > 0 ? logicalDpi : 96;
 }
 
+QSize ScreenSizeForTests() { return ScreenOverride(); }
+
 void InitScreenMetrics() {
     auto& m = App().Screen;
     QSize size = ScreenOverride();

@@ -73,6 +73,8 @@ void InitScreenMetrics();
 // Tests pin the screen size (800 x 600, 1024 x 768, 1920 x 1080); an empty
 // size returns to the real screen.
 void SetScreenSizeForTests(QSize size, int logicalDpi = 96);
+// The size tests pinned; empty while the real screen counts.
+QSize ScreenSizeForTests();
 
 double ScaleFontSize(double size);
 

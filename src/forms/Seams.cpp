@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "base/Clock.h"
+#include "base/StdProc.h"
 #include "forms/Controls.h"
 #include "forms/StdProc1.h"
 
@@ -101,7 +102,7 @@ RealSoundPlayer::~RealSoundPlayer() = default;
 
 void RealSoundPlayer::Play(const QString& path) {
     const QFileInfo file(path.trimmed());
-    if (path.trimmed().isEmpty() || !file.isFile()) return;
+    if (!FileExists(file.filePath())) return;
     if (QMediaDevices::defaultAudioOutput().isNull()) return;
     if (!impl_->effect) impl_->effect = std::make_unique<QSoundEffect>();
     impl_->effect->stop();

@@ -64,6 +64,32 @@ TEST_F(CalendarEventTest, NextMonthFromDecemberIsJanuaryOfTheNextYear) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(CalendarEventTest, TheArrowsStopAtTheFirstAndLastMonthDatesHold) {
+    const struct {
+        const char* name;
+        QDate shown;
+        int image;
+        QDate expected;
+    } cases[] = {
+        {"back from January of year 100 stays", {100, 1, 10}, PrevMonth, {100, 1, 10}},
+        {"forward from January of year 100", {100, 1, 10}, NextMonth, {100, 2, 1}},
+        {"forward from December 9999 stays", {9999, 12, 5}, NextMonth, {9999, 12, 5}},
+        {"back from December 9999", {9999, 12, 5}, PrevMonth, {9999, 11, 1}},
+        {"back from January of year 1 stays", {1, 1, 1}, PrevMonth, {1, 1, 1}},
+        {"forward from January of year 1", {1, 1, 1}, NextMonth, {1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowAt(c.shown);
+        Click(Image(c.image));
+        EXPECT_EQ(mv::App().ShownDate, c.expected);
+        EXPECT_EQ(Label(FirstDay).Caption(), "1") << "the calendar still shows a month";
+        EXPECT_FALSE(Label(FirstDay).isHidden());
+        Click(Image(c.image == PrevMonth ? NextMonth : PrevMonth));
+        EXPECT_TRUE(mv::App().ShownDate.isValid()) << "and the other arrow still works";
+    }
+}
+
 TEST_F(CalendarEventTest, PressOnADayOpensItsListByTheDateRules) {
     clock().Set(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
     ShowAt(QDate(2026, 3, 1));
