@@ -25,10 +25,20 @@ bool IsSeparator(QChar c) {
            c.category() == QChar::Other_Format;  // direction marks of right-to-left forms
 }
 
+// The text without blanks and invisible marks (direction marks that a
+// right-to-left keyboard or a copied date carries) at either end.
+QString TrimmedOfMarks(const QString& raw) {
+    qsizetype first = 0, last = raw.size();
+    auto invisible = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; };
+    while (first < last && invisible(raw[first])) ++first;
+    while (last > first && invisible(raw[last - 1])) --last;
+    return raw.mid(first, last - first);
+}
+
 // Splits the text into numbers and words; nothing when another character
 // appears, when it starts with a separator or ends with one other than ".".
 std::optional<QList<Token>> Tokenize(const QString& raw) {
-    const QString text = raw.trimmed();
+    const QString text = TrimmedOfMarks(raw);
     if (text.isEmpty() || text.size() > kMaxDateLength || IsSeparator(text.front())) return std::nullopt;
     QList<Token> tokens;
     QChar lastSeparator;

@@ -73,6 +73,20 @@ TEST(DateParseTest, RefusesTextsThatNameNoDay) {
     }
 }
 
+TEST(DateParseTest, DirectionMarksAroundATypedDateAreNotSeparators) {
+    const char16_t marks[] = {u'\u200E', u'\u200F', u'\u061C', u'\u202A', u'\u202B', u'\u202C',
+                              u'\u202D', u'\u202E', u'\u2066', u'\u2067', u'\u2068', u'\u2069'};
+    for (char16_t m : marks) {
+        const QString mark(QChar{m});
+        SCOPED_TRACE(QString::number(m, 16).toStdString());
+        for (const QString& text : {mark + "3/15/2026", "3/15/2026" + mark, mark + mark + " 3/15/2026 " + mark,
+                                    " " + mark + "15 March 2026", mark + "2026-03-15"})
+            EXPECT_EQ(mv::ParseUserDate(text), QDate(2026, 3, 15)) << text.toStdString();
+        EXPECT_FALSE(mv::IsValidDate(mark + "-3/15/2026")) << "a separator after the mark still starts nothing";
+        EXPECT_FALSE(mv::IsValidDate(mark)) << "a mark alone is no date";
+    }
+}
+
 TEST(DateParseTest, NumericOrderFollowsTheLocale) {
     {
         LocaleScope british("en_GB");
