@@ -314,8 +314,13 @@ int MeasureTextHeight(QWidget& form, const QString& text, const QString& fontNam
                       const QString& fontStyle) {
     form.setFont(MakeFont(fontName, fontSize, fontStyle));
     const QFontMetricsF fm(form.font());
-    const int lines = static_cast<int>(text.split(LineBreaks()).size());
-    return static_cast<int>(std::lround(fm.height() * std::max(1, lines)));
+    // Laid out as a label draws it: every line with its leading, each line
+    // starting on a whole pixel, so that the last line is not cut off.
+    QString lines = text;
+    lines.replace(LineBreaks(), QStringLiteral("\n"));
+    if (lines.isEmpty()) lines = QStringLiteral(" ");
+    const QRectF needed = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, lines);
+    return static_cast<int>(std::ceil(needed.height()));
 }
 
 }  // namespace mv

@@ -1,6 +1,8 @@
 #include "forms/MBIBFormModal.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <functional>
 #include <QPushButton>
 #include <QTest>
@@ -132,6 +134,55 @@ TEST_F(MessageBoxTest, AWideMessageSetsTheWidthAndTheButtonsSitBelowIt) {
     EXPECT_EQ(yes, QRect(48, buttonTop, 104, 29));
     EXPECT_EQ(no.topLeft(), QPoint(qRound((w - 95) * 1.6), buttonTop));
     EXPECT_EQ(form.height(), qRound((buttonTop + 70) / 1.6 * 1.6));
+}
+
+// The lowest pixel row `text` inks when the label's font draws it the way
+// the label does (top-aligned, centred), with room to spare below.
+int LowestInkedRow(const mv::MLabel& label, const QString& text) {
+    QImage sheet(label.width(), label.height() + 200, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    p.setFont(label.font());
+    p.setPen(Qt::black);
+    p.drawText(sheet.rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    p.end();
+    for (int y = sheet.height() - 1; y >= 0; --y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (sheet.pixel(x, y) != qRgb(255, 255, 255)) return y;
+    return -1;
+}
+
+TEST_F(MessageBoxTest, EveryLineOfAMessageLiesWhollyInTheBox) {
+    const QString damaged = "Could Not Read DB File event.mvf.\rIt Is Not A Database Or It Is Damaged.\r"
+                            "The File Has Been Left Unchanged.\rPlease Restore Your Backup.";
+    const struct {
+        const char* name;
+        QSize screen;
+        QString text;
+    } cases[] = {
+        {"one line with descenders", {1024, 768}, "Gypsy jumping quickly"},
+        {"the damaged-database notice", {1024, 768}, damaged},
+        {"the damaged-database notice on a small screen", {800, 600}, damaged},
+        {"the damaged-database notice on a large screen", {1920, 1080}, damaged},
+        {"seven lines", {1024, 768}, "g\rg\rg\rg\rg\rg\rPlease Restore Your Backup."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mv::SetScreenSizeForTests(c.screen);
+        mv::InitScreenMetrics();
+        int lowest = -1, labelHeight = 0, labelBottom = 0, buttonTop = 0;
+        ModalAnswers::Queue({"Enter"}, [&](mv::MBIBFormModal& box) {
+            lowest = LowestInkedRow(*box.Label1(), box.ShownText());
+            labelHeight = box.Label1()->height();
+            labelBottom = box.Label1()->geometry().bottom();
+            buttonTop = box.Button1(0)->geometry().top();
+            if (c.text == damaged && c.screen.width() == 1024) mvtest::SaveScreenshot(&box, "messagebox_damaged_database");
+        });
+        mv::ShowNotice(c.text, mv::kProgramTitle, 260);
+        EXPECT_GE(lowest, 0);
+        EXPECT_LT(lowest, labelHeight) << "the last line is cut off at the label's bottom";
+        EXPECT_LT(labelBottom, buttonTop);
+    }
 }
 
 // ---- buttons and keys -------------------------------------------------------
