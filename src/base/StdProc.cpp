@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -10,6 +11,8 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "base/AppState.h"
 
@@ -289,6 +292,49 @@ bool FolderExists(const QString& path) {
     if (path.trimmed().isEmpty()) return false;
     const QFileInfo info(path);
     return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+namespace {
+
+// A link whose target does not exist, as the user would look for it.
+QString LinkToNothing(const QFileInfo& info) {
+    return info.isSymLink() && !info.exists() ? info.symLinkTarget() : QString();
+}
+
+bool CanOpen(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+QString FileAccessProblem(const QString& path) {
+    if (path.trimmed().isEmpty()) return QString();
+    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // The folders on the way, from the top down.
+    const QStringList parts = file.absolutePath().split(u'/', Qt::SkipEmptyParts);
+    QString folder;
+    for (const QString& part : parts) {
+        folder += u'/' + part;
+        const QFileInfo step(folder);
+        if (const QString target = LinkToNothing(step); !target.isEmpty())
+            return QStringLiteral("Its Folder %1 Is A Link To %2, Which Does Not Exist.").arg(folder, target);
+        if (!step.exists()) return QStringLiteral("Its Folder %1 Does Not Exist.").arg(folder);
+        if (!step.isDir()) return QStringLiteral("Its Folder %1 Is A File, Not A Folder.").arg(folder);
+    }
+    if (const QString target = LinkToNothing(file); !target.isEmpty())
+        return QStringLiteral("It Is A Link To %1, Which Does Not Exist.").arg(target);
+    if (file.exists()) {
+        if (!file.isFile()) return QStringLiteral("It Is Not A File.");
+        if (!CanOpen(file.filePath(), O_RDONLY)) return QStringLiteral("You Have No Permission To Read It.");
+        if (!CanOpen(file.filePath(), O_WRONLY)) return QStringLiteral("It Is Read-Only.");
+        return QString();
+    }
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("Its Folder %1 Is Read-Only.").arg(file.absolutePath());
+    return QString();
 }
 
 QString WithTrailingSlash(const QString& path) {

@@ -81,6 +81,12 @@ inline constexpr char kBackupFolder[] = "BackupMV";
 bool FileExists(const QString& path);
 // A non-blank path naming a folder whose entries can be listed.
 bool FolderExists(const QString& path);
+// Why the file at `path` cannot be opened for reading and writing, or created
+// when it is missing, in the user's words: a folder on the way that is a
+// file, missing or a link to nothing ("Its Folder /x Is A File, Not A
+// Folder."), the file a link to nothing or not a file, no permission to read
+// it, a file or folder that is read-only. Empty when nothing is in the way.
+QString FileAccessProblem(const QString& path);
 // The path trimmed and ending in "/"; empty text for a blank path (never the root).
 QString WithTrailingSlash(const QString& path);
 // The text before the last "/" or "\"; empty when there is none.

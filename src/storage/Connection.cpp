@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "base/Logging.h"
+#include "base/StdProc.h"
 #include "storage/IndexWalk.h"
 #include "storage/JetSql.h"
 #include "storage/SafeFile.h"
@@ -129,6 +130,23 @@ QString WriteFailureReason(int rc, sqlite3* db) {
 // ---- Opening and checking the file ----
 
 namespace {
+
+// Why the file could not be opened or created: what stands in the way on
+// disk (a folder that is a file, a link to nothing, no permission), else the
+// engine's reason.
+QString OpenFailureReason(int rc, sqlite3* db, const QString& path) {
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        if (const QString cause = FileAccessProblem(path); !cause.isEmpty()) return cause;
+        break;
+    default:
+        break;
+    }
+    return WriteFailureReason(rc, db);
+}
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
@@ -380,9 +398,11 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create
     int rc = sqlite3_open_v2(Native(key).constData(), &db,
                              SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (rc != SQLITE_OK) {
-        detail = WriteFailureReason(rc, db);
+        detail = OpenFailureReason(rc, db, key);
         sqlite3_close(db);
-        status = fresh ? OpenStatus::CannotCreate : OpenStatus::Damaged;
+        // A file that cannot be opened is not a damaged one.
+        status = fresh ? OpenStatus::CannotCreate
+                       : (FileAccessProblem(key).isEmpty() ? OpenStatus::Damaged : OpenStatus::CannotOpen);
         return nullptr;
     }
     Configure(db);
@@ -390,7 +410,7 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create
     if (fresh) {
         rc = conn->Exec(QStringLiteral("BEGIN IMMEDIATE;\n") + SchemaScript() + QStringLiteral("COMMIT;"));
         if (rc != SQLITE_OK) {
-            detail = WriteFailureReason(rc, db);
+            detail = OpenFailureReason(rc, db, key);
             conn->Exec(QStringLiteral("ROLLBACK"));
             conn.reset();
             if (size < 0 && RegularFileSize(key) == 0) QFile::remove(key);

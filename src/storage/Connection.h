@@ -22,8 +22,9 @@ struct IndexDef;
 class RankIndex;
 
 // What became of an attempt to open a database file.
+// CannotOpen: the file is there but cannot be opened (permissions, links).
 // Busy: another program holds the file.
-enum class OpenStatus { Ok, Missing, CannotCreate, Damaged, Busy };
+enum class OpenStatus { Ok, Missing, CannotCreate, CannotOpen, Damaged, Busy };
 
 // A prepared statement of the cache, reset and unbound when the scope ends.
 class Statement {

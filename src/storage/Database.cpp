@@ -982,6 +982,9 @@ std::unique_ptr<Database> OpenDatabaseFile(const QString& path, bool createWhenM
             if (status == OpenStatus::CannotCreate)
                 TheStorageUi().Notice(
                     StorageFailure(QStringLiteral("Could Not Create DB File ") + name + QStringLiteral(".\n") + detail));
+            else if (status == OpenStatus::CannotOpen)
+                TheStorageUi().Notice(
+                    StorageFailure(QStringLiteral("Could Not Open DB File ") + name + QStringLiteral(".\n") + detail));
             else if (status == OpenStatus::Busy)
                 TheStorageUi().Notice(StorageFailure(QStringLiteral("Could Not Open DB File ") + name +
                                                     QStringLiteral(".\n") + detail +

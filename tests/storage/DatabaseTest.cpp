@@ -578,6 +578,74 @@ TEST_F(UnusableFileTest, ReadOnlyFolderReadsButRefusesWritesWithANotice) {
     EXPECT_EQ(ReadBytes(dbPath()), before);
 }
 
+// Runs `check` as a user that permissions bind (nobody, when this is the
+// super-user) and returns what it returned.
+QString AsBoundUser(const std::function<QString()>& check) {
+    if (::geteuid() != 0) return check();
+    int out[2];
+    if (::pipe(out) != 0) return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        const QByteArray text = check().toUtf8();
+        const bool written = ::write(out[1], text.constData(), text.size()) == text.size();
+        ::_exit(written ? 0 : 101);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return QString::fromUtf8(text);
+}
+
+TEST_F(UnusableFileTest, TheNoticeNamesWhatStandsInTheWayNotAReadOnlyFile) {
+    const QString base = dataDir();
+    ::chmod(QFile::encodeName(base).constData(), 0755);
+    WriteBytes(base + "a-file", "x");
+    ASSERT_TRUE(QFile::link(base + "nowhere", base + "dangling"));
+    QDir().mkpath(base + "link-folder");
+    ASSERT_TRUE(QFile::link(base + "gone/event.mvf", base + "link-folder/event.mvf"));
+    QDir().mkpath(base + "unreadable");
+    WriteBytes(base + "unreadable/event.mvf", "not read");
+    ::chmod(QFile::encodeName(base + "unreadable/event.mvf").constData(), 0);
+    QDir().mkpath(base + "read-only");
+    ::chmod(QFile::encodeName(base + "read-only").constData(), 0555);
+    const struct {
+        const char* name;
+        QString folder;
+        QString notice;
+    } cases[] = {
+        {"the data folder is a file", base + "a-file/",
+         "Could Not Create DB File event.mvf.\nIts Folder " + base + "a-file Is A File, Not A Folder."},
+        {"the data folder is a link to nothing", base + "dangling/",
+         "Could Not Create DB File event.mvf.\nIts Folder " + base + "dangling Is A Link To " + base +
+             "nowhere, Which Does Not Exist."},
+        {"event.mvf is a link to nothing", base + "link-folder/",
+         "Could Not Create DB File event.mvf.\nIt Is A Link To " + base + "gone/event.mvf, Which Does Not Exist."},
+        {"event.mvf cannot be read", base + "unreadable/",
+         "Could Not Open DB File event.mvf.\nYou Have No Permission To Read It."},
+        {"a new file in a read-only folder", base + "read-only/",
+         "Could Not Create DB File event.mvf.\nIts Folder " + base + "read-only Is Read-Only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString notice = AsBoundUser([&] {
+            ui->notices.clear();
+            App().ProgramFolder = c.folder;
+            const bool opened = OpenEventDatabase() != nullptr;
+            return opened || ui->notices.size() != 1 ? QStringLiteral("opened or not one notice")
+                                                      : ui->notices.first().Text;
+        });
+        EXPECT_EQ(notice.toStdString(), c.notice.toStdString());
+    }
+    ::chmod(QFile::encodeName(base + "read-only").constData(), 0755);
+    ::chmod(QFile::encodeName(base + "unreadable/event.mvf").constData(), 0600);
+}
+
 TEST_F(UnusableFileTest, AFullDiskRefusesTheInsertWithANoticeAndKeepsEveryEarlierRecord) {
     Database& d = Db();
     ASSERT_TRUE(d.Execute(QStringLiteral("PRAGMA max_page_count = 40")));
