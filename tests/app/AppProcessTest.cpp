@@ -18,6 +18,7 @@
 
 #include "forms/DesktopSession.h"
 #include "forms/SingleInstance.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ unsigned Mode(const QString& path) {
 class Program {
 public:
     Program(const QString& folder, const QStringList& environmentChanges) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& change : environmentChanges) {
-            const int eq = change.indexOf('=');
-            if (eq < 0) env.remove(change);
-            else env.insert(change.left(eq), change.mid(eq + 1));
-        }
-        process_.setProcessEnvironment(env);
+        process_.setProcessEnvironment(mvtest::EnvironmentWith(environmentChanges));
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(MURVANE_APP, {"--data-dir", folder});
     }

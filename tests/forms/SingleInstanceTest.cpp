@@ -100,13 +100,7 @@ std::vector<ProbeResult> Race(const std::vector<Probe>& probes, int holdMs = 250
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const Probe& p : probes) {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& change : p.environmentChanges) {
-            const int eq = change.indexOf('=');
-            if (eq < 0) env.remove(change);
-            else env.insert(change.left(eq), change.mid(eq + 1));
-        }
-        process->setProcessEnvironment(env);
+        process->setProcessEnvironment(mvtest::EnvironmentWith(p.environmentChanges));
         process->start(MURVANE_INSTANCE_PROBE, {p.folder, QString::number(startAt), QString::number(holdMs)});
         processes.push_back(std::move(process));
     }

@@ -29,4 +29,14 @@ void SaveScreenshot(QWidget* widget, const QString& name) {
     widget->grab().save(QString(MURVANE_SCREENSHOT_DIR) + "/" + name + ".png");
 }
 
+QProcessEnvironment EnvironmentWith(const QStringList& changes) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& change : changes) {
+        const qsizetype eq = change.indexOf(u'=');
+        if (eq < 0) env.remove(change);
+        else env.insert(change.left(eq), change.mid(eq + 1));
+    }
+    return env;
+}
+
 }  // namespace mvtest

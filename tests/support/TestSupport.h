@@ -2,7 +2,9 @@
 // Helpers every test program shares: a fresh data folder per test, a fake
 // clock, and screenshots of dialogs under build/screenshots/.
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,5 +29,9 @@ private:
 
 // Writes a PNG of the widget to build/screenshots/<name>.png.
 void SaveScreenshot(QWidget* widget, const QString& name);
+
+// This process's environment with changes for a child process: "NAME=value"
+// sets a variable, "NAME" alone removes it.
+QProcessEnvironment EnvironmentWith(const QStringList& changes);
 
 }  // namespace mvtest
