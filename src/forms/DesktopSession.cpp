@@ -1,6 +1,8 @@
 #include "forms/DesktopSession.h"
 
 #include <QEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -49,6 +51,22 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
     return root;
 }
 
+bool IsMapped(xcb_connection_t* c, xcb_window_t window) {
+    auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(attributes);
+    return mapped;
+}
+
+// An EWMH window manager names its check window on the root window.
+bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
+    auto* check = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool runs = check && xcb_get_property_value_length(check) == 4;
+    free(check);
+    return runs;
+}
+
 void SendToWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
                          std::initializer_list<uint32_t> data) {
     xcb_client_message_event_t e{};
@@ -62,12 +80,12 @@ void SendToWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t wi
                    reinterpret_cast<const char*>(&e));
 }
 
-// The window manager reads the properties when the window is mapped, and
-// takes the messages for a window it already manages.
-void MakeSticky(QWidget& window) {
+// The window manager reads the properties when it maps the window; a window
+// it already manages is changed through messages to it (the EWMH way).
+void MakeSticky(const QWindow& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return;
+    if (!c || !window.handle()) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t desktop = Atom(c, "_NET_WM_DESKTOP"), state = Atom(c, "_NET_WM_STATE"),
                      sticky = Atom(c, "_NET_WM_STATE_STICKY");
@@ -84,22 +102,47 @@ void MakeSticky(QWidget& window) {
     }
     free(states);
     if (!present) xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
-    if (const xcb_window_t root = RootOf(c, id)) {
+    if (const xcb_window_t root = RootOf(c, id); root && IsMapped(c, id) && WindowManagerRuns(c, root)) {
         SendToWindowManager(c, root, id, desktop, {kAllDesktops, kFromApplication});
         SendToWindowManager(c, root, id, state, {kAdd, sticky, 0, kFromApplication});
     }
     xcb_flush(c);
 }
 
-// Qt sends the show event before it maps the window.
-class StickyOnShow final : public QObject {
+// Follows the widget's native window: Qt may give the widget a new QWindow
+// (a change of flags) or its QWindow a new X window (seen under load, with no
+// event to tell), each of which starts without the properties. They are set
+// each time the widget is shown (Qt sends the show event before it maps) and
+// whenever an X window not yet seen is created or exposed.
+class StickyWindow final : public QObject {
 public:
-    using QObject::QObject;
+    explicit StickyWindow(QWidget& widget) : QObject(&widget), widget_(widget) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) MakeSticky(*w);
+        if (watched == &widget_) {
+            if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) Follow(true);
+        } else if (event->type() == QEvent::Expose || event->type() == QEvent::PlatformSurface) {
+            Follow(false);
+        }
         return false;
     }
+    // `always`: also an X window already made sticky (it may have been withdrawn).
+    void Follow(bool always) {
+        QWindow* window = widget_.windowHandle();
+        if (!window || !window->handle()) return;
+        if (window != watched_) {
+            if (watched_) watched_->removeEventFilter(this);
+            watched_ = window;
+            window->installEventFilter(this);
+        }
+        if (!always && window->winId() == madeSticky_) return;
+        madeSticky_ = window->winId();
+        MakeSticky(*window);
+    }
+
+private:
+    QWidget& widget_;
+    QPointer<QWindow> watched_;
+    WId madeSticky_ = 0;
 };
 
 }  // namespace
@@ -108,8 +151,9 @@ void ShowOnAllWorkspaces(QWidget& window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     if (window.property("murvaneSticky").toBool()) return;
     window.setProperty("murvaneSticky", true);
-    window.installEventFilter(new StickyOnShow(&window));
-    if (window.isVisible()) MakeSticky(window);
+    auto* sticky = new StickyWindow(window);
+    window.installEventFilter(sticky);
+    sticky->Follow(true);
 }
 
 #else

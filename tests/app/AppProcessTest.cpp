@@ -44,15 +44,25 @@ public:
         }
     }
     QProcess& process() { return process_; }
-    std::string output() { return QString::fromLocal8Bit(process_.readAll()).toStdString(); }
+    // What the program wrote, and how it ended when it did.
+    std::string output() {
+        QString text = QString::fromLocal8Bit(process_.readAll());
+        if (process_.state() == QProcess::NotRunning)
+            text += QStringLiteral("\n[ended: %1, code %2]")
+                        .arg(process_.exitStatus() == QProcess::CrashExit ? "crashed" : "exited")
+                        .arg(process_.exitCode());
+        return text.toStdString();
+    }
 
 private:
     QProcess process_;
 };
 
-// Waits while the program runs until `done` holds.
+// Waits while the program runs until `done` holds, and checks once more: a
+// state that does not last fails. A loaded machine may take half a minute
+// to start the program.
 template <typename F>
-bool WaitWhileRunning(Program& program, F done, int timeoutMs = 20000) {
+bool WaitWhileRunning(Program& program, F done, int timeoutMs = 30000) {
     return QTest::qWaitFor([&] { return done() || program.process().state() == QProcess::NotRunning; },
                            timeoutMs) &&
            done();
