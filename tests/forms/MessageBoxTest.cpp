@@ -3,10 +3,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <functional>
 #include <QPushButton>
 #include <QTest>
 #include <QTimerEvent>
+#include <functional>
 
 #include "forms/Controls.h"
 #include "forms/RunControlProc.h"
