@@ -6,6 +6,7 @@
 #include "core/CoreHooks.h"
 #include "core/MainMenu.h"
 #include "forms/DateDialogs.h"
+#include "templates/Designer.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr DialogLine kDialogs[] = {
     {dlg::Calendar, CalendarEvent},              // core/CalendarEvent.h
+    {dlg::CalendarDesign, DesignerEvent},        // templates/Designer.h
     {dlg::MainMenu, MainMenuEvent},              // core/MainMenu.h
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
@@ -30,14 +32,15 @@ std::span<const DialogLine> DialogTable() { return kDialogs; }
 void InstallDialogModules() {
     for (const DialogLine& line : kDialogs) RegisterDialog(line.number, line.handler);
 
-    // Hooks of modules not built yet stay empty: the designer's
-    // ClearUndoHistory, the record list view's OpenRecordList and
+    // Hooks of modules not built yet stay empty: the record list view's OpenRecordList and
     // OpenTodayList, the reminder engine's RescheduleTodaysReminders.
     CoreHooks& core = TheCoreHooks();
     core.LoadTemplates = LoadTemplates;
     core.WriteShippedTemplates = WriteShippedTemplates;
     core.ShowTemplateList = ShowTemplateList;
     core.CloseMainMenu = CloseMainMenu;
+    core.EnterDesigner = EnterDesigner;
+    core.ClearUndoHistory = ClearUndoHistory;
 }
 
 }  // namespace mv

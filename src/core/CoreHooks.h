@@ -21,7 +21,9 @@ struct CoreHooks {
         WriteShippedTemplates;
     // The template list window (main menu "Change Template").
     std::function<void()> ShowTemplateList;
-    // The designer: forgets its undo history before a template is applied.
+    // The designer: design mode (main menu "Design Template"), and its undo
+    // history, forgotten before a template is applied.
+    std::function<void()> EnterDesigner;
     std::function<void()> ClearUndoHistory;
     // The record list view: opens the list of a kind (1 events, 2 notes,
     // 3 visiting cards, 6 expense records) for a date.

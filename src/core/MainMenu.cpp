@@ -60,6 +60,7 @@ void ToggleLock() {
 void RunRow(int row) {
     switch (row) {
     case menu::ChangeTemplate: RunHook(TheCoreHooks().ShowTemplateList); break;
+    case menu::DesignTemplate: RunHook(TheCoreHooks().EnterDesigner); break;
     case menu::LockTemplate: ToggleLock(); break;
     case menu::Refresh: ApplyTemplate(); break;
     case menu::Today: ShowMonthOf(TheClock().Today()); break;
@@ -68,7 +69,7 @@ void RunRow(int row) {
     case menu::Help: ShowHelpFile(); break;
     case menu::About: ShowAboutBox(AboutVersionLine()); break;
     case menu::Exit: EndProgram(); break;
-    // The designer, the statistics, backup, restore and the settings dialog
+    // The statistics, backup, restore and the settings dialog
     // are not part of the program yet: their rows do nothing.
     default: break;
     }

@@ -48,7 +48,9 @@ void ShowCalendar() {
     TForm* form = CalendarForm();
     if (!form) return;
     CalendarState& cal = Cal();
+    // The designer's selection ends with design mode: flags and red marks.
     for (CalendarObject& o : cal.Objects) o.Selected = false;
+    form->Shape2.UnloadAll();
     form->show();
 
     MLabel* clock = form->Label1[obj::Time];

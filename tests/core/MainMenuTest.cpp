@@ -302,7 +302,7 @@ TEST_F(MainMenuTest, ExitUnloadsEveryWindow) {
 
 TEST_F(MainMenuTest, RowsOfCommandsNotBuiltYetDoNothing) {
     const QPoint place = Window().pos();
-    for (const char* text : {"Design Template", "Statistics", "Backup", "Restore", "Settings"}) {
+    for (const char* text : {"Statistics", "Backup", "Restore", "Settings"}) {
         Choose(text);
         EXPECT_FALSE(mv::MenuShown()) << text;
     }

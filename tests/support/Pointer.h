@@ -12,10 +12,12 @@
 namespace mvtest {
 
 struct Pointer {
-    // One mouse event at a point of the screen, delivered to `w`.
-    static void Send(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+    // One mouse event at a point of the screen, delivered to `w`, with the
+    // keyboard modifiers `keys` held.
+    static void Send(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held,
+                     Qt::KeyboardModifiers keys = Qt::NoModifier) {
         ASSERT_TRUE(w);
-        QMouseEvent e(type, QPointF(w->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QMouseEvent e(type, QPointF(w->mapFromGlobal(global)), QPointF(global), button, held, keys);
         QApplication::sendEvent(w, &e);
     }
     // A press and release in `w` (at its middle, or at `local`), the pointer there.
