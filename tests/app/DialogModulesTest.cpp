@@ -17,6 +17,7 @@
 #include "forms/StdProc1.h"
 #include "lists/ListHooks.h"
 #include "lists/MenuClass.h"
+#include "templates/Designer.h"
 #include "templates/TemplateProc.h"
 
 namespace {
@@ -98,7 +99,9 @@ TEST_F(ResetTest, ResetRebuildsEveryModule) {
     EXPECT_EQ(mv::Cal().Settings.ShowGrid, 0);
     EXPECT_TRUE(mv::FontList().isEmpty());
     // Hooks and routes: what was set is gone, the program's own are back.
-    EXPECT_FALSE(mv::TheCoreHooks().ClearUndoHistory);
+    const auto* undo = mv::TheCoreHooks().ClearUndoHistory.target<void (*)()>();
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(*undo, &mv::ClearUndoHistory);
     EXPECT_FALSE(mv::TheFormHooks().OpenTodayList);
     EXPECT_FALSE(mv::TheListHooks().RescheduleTodaysReminders);
     EXPECT_TRUE(mv::TheCoreHooks().ShowTemplateList);
