@@ -6,6 +6,7 @@
 #include "core/CoreHooks.h"
 #include "core/MainMenu.h"
 #include "forms/DateDialogs.h"
+#include "organiser/EventEditor.h"
 #include "templates/Designer.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
@@ -18,6 +19,8 @@ constexpr DialogLine kDialogs[] = {
     {dlg::Calendar, CalendarEvent},              // core/CalendarEvent.h
     {dlg::CalendarDesign, DesignerEvent},        // templates/Designer.h
     {dlg::MainMenu, MainMenuEvent},              // core/MainMenu.h
+    {dlg::EventEditor, EventEditorEvent},        // organiser/EventEditor.h
+    {dlg::EventEditorList, EventEditorListEvent},  // organiser/EventEditor.h: the reminder type list
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h
@@ -33,7 +36,8 @@ void InstallDialogModules() {
     for (const DialogLine& line : kDialogs) RegisterDialog(line.number, line.handler);
 
     // Hooks of modules not built yet stay empty: the record list view's OpenRecordList and
-    // OpenTodayList, the reminder engine's RescheduleTodaysReminders.
+    // OpenTodayList, the reminder engine's RescheduleTodaysReminders (the event list's done flag
+    // and the event editor's saves call it).
     CoreHooks& core = TheCoreHooks();
     core.LoadTemplates = LoadTemplates;
     core.WriteShippedTemplates = WriteShippedTemplates;

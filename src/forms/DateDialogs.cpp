@@ -15,6 +15,7 @@
 #include "forms/RunControlProc.h"
 #include "forms/StdProc1.h"
 #include "forms/TForm.h"
+#include "forms/TypeOver.h"
 
 namespace mv {
 
@@ -28,7 +29,6 @@ constexpr Colour kGreen = Rgb(0, 255, 0);
 constexpr Colour kRangeBack = Rgb(250, 210, 172);
 constexpr int kPreviousPicture = 104;
 constexpr int kNextPicture = 105;
-constexpr int kLastTypingKey = 122;
 
 // Above all windows while "Keep Calendar Always On Top" is on.
 void FollowAlwaysOnTop(TForm& form) { form.SetTopmost(App().Settings.AlwaysOnTop == 1); }
@@ -212,7 +212,7 @@ struct DateRangeState {
     QPointer<TForm> form;
     QString saved[3];  // the last valid text of "From" (1) and "To" (2)
     bool confirmed = false;
-    bool clearOnType = false;  // the next letter or digit replaces the field's text
+    TypeOver typeOver;  // of the field that has the focus
     ~DateRangeState() { delete form.data(); }
 };
 
@@ -282,21 +282,6 @@ void BuildRange(TForm& form, double left, double top, const QString& fromText, c
     FollowAlwaysOnTop(form);
 }
 
-// A field entered with its caret at the start turns white on red, and the
-// next letter or digit replaces its text; entered further in, typing edits it.
-// Tab selects the whole text, which counts as the start.
-void EnterField(MTextBox& field) {
-    DateRangeState& s = Range();
-    const bool allSelected = field.hasSelectedText() && field.selectedText() == field.text();
-    if (field.cursorPosition() > 1 && !allSelected) {
-        s.clearOnType = false;
-        return;
-    }
-    field.SetColors(kWhite, kRed);
-    field.setCursorPosition(0);
-    s.clearOnType = true;
-}
-
 // A valid date becomes the field's saved text, anything else gives the
 // saved text back; a field that is not empty then shows its date in the
 // short date form.
@@ -340,12 +325,7 @@ void FieldKey(TForm& form, FormEvent& e) {
     }
     MTextBox* field = Field(form, e.Index);
     if (!field) return;
-    // Any key ends the type-over; a letter or digit typed (not a command
-    // with Ctrl or Alt, such as Ctrl+C) first empties the field.
-    if (s.clearOnType && k >= key::Space && k <= kLastTypingKey) {
-        s.clearOnType = false;
-        if (k >= key::D0 && (e.Shift & 6) == 0) field->clear();
-    }
+    s.typeOver.Key(*field, k, e.Shift);
     if (e.Index == From) {
         if (k == key::Return) {
             ValidateField(form, From);
@@ -432,7 +412,7 @@ bool GetDateRange(double left, double top, QString& fromText, QString& toText) {
     s.saved[range::From] = fromText;
     s.saved[range::To] = toText;
     s.confirmed = false;
-    s.clearOnType = false;
+    s.typeOver.End();
     BuildRange(form, left, top, fromText, toText);
     FocusField(form, range::From);
     form.ShowModal();
@@ -449,7 +429,7 @@ void DateRangeEvent(TForm& form, FormEvent& e) {
     switch (e.EventCode) {
     case ev::Text1GotFocus:
     case ev::Text1MouseDown:
-        if (field) EnterField(*field);
+        if (field) Range().typeOver.Enter(*field);
         break;
     case ev::Text1LostFocus:
         if (field) field->SetColors(App().ColorSchemes[1].ForeColor, App().ColorSchemes[1].BackColor);

@@ -10,7 +10,8 @@ namespace mv {
 
 struct ListHooks {
     // The reminder engine schedules today's reminders again: an event's done
-    // flag changed in the event list.
+    // flag changed in the event list, or the event editor saved an event
+    // with a reminder at a time.
     std::function<void()> RescheduleTodaysReminders;
 };
 

@@ -1,0 +1,476 @@
+#include "organiser/RecordEditor.h"
+
+#include "base/EventCodes.h"
+#include "base/KeyCodes.h"
+#include "base/StdProc.h"
+#include "forms/ButtonProc.h"
+#include "forms/MBIBFormModal.h"
+#include "forms/PictureButton.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/SkinForm.h"
+#include "forms/StdProc1.h"
+#include "forms/TForm.h"
+#include "storage/TBLProc.h"
+
+namespace mv {
+
+RememberedFolders& TheRememberedFolders() { return Module<RememberedFolders>(); }
+
+namespace {
+
+constexpr double kWidth = 640;
+constexpr double kLeft = 1, kTop = 71;
+constexpr double kNavTop = 18;
+
+struct NavButton {
+    double left, width;
+    const char* caption;
+};
+constexpr NavButton kNavButtons[] = {{466, 40, "Prev"}, {506, 40, "Next"}, {546, 50, "Delete"}, {596, 35, "New"}};
+
+Colour RestingFore() { return App().ColorSchemes[1].ForeColor; }
+
+}  // namespace
+
+RecordEditor::RecordEditor(EditorFrame frame) : frame_(std::move(frame)) {}
+
+RecordEditor::~RecordEditor() {
+    pickList_.UnLoadMenuClass();
+    delete form_.data();
+}
+
+Colour RecordEditor::BackColour() const { return frame_.Back ? frame_.Back : App().ColorSchemes[1].BackColor; }
+
+bool RecordEditor::IsOpen() const { return form_ && form_->isVisible(); }
+
+MTextBox* RecordEditor::Box(int n) const {
+    return form_ && n >= 1 && n <= BoxCount() ? form_->Text1[n] : nullptr;
+}
+
+QString RecordEditor::BoxText(int n) const {
+    const MTextBox* box = Box(n);
+    return box ? box->text() : QString();
+}
+
+void RecordEditor::SetBoxText(int n, const QString& text) {
+    if (MTextBox* box = Box(n)) {
+        box->SetText(text);
+        box->setCursorPosition(0);
+    }
+}
+
+void RecordEditor::SetStatus(const QString& text) {
+    if (MLabel* status = form_ ? form_->Label1[editorlabel::Status] : nullptr) status->SetCaption(text);
+}
+
+// ---- building ---------------------------------------------------------------
+
+void RecordEditor::BuildLabel(TForm& form, int index, double left, double top, double width, double height,
+                              const QString& text, int fontSize, Colour fore, bool bold) {
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = index, .Left = left, .Top = top, .Width = width,
+                         .Height = height, .Text = text, .ForeColor = fore ? fore : RestingFore(),
+                         .BackColor = BackColour(), .FontName = kEditorFont, .FontSize = fontSize,
+                         .FontStyle = bold ? QStringLiteral("1") : QString()});
+    if (MLabel* label = form.Label1[index]) label->SetBackStyle(0);
+}
+
+void RecordEditor::BuildButton(TForm& form, int index, double left, double top, double width, double height,
+                               const QString& caption) {
+    CreateControl(form, {.Kind = ControlKind::MVButPicture1, .Index = index, .Left = left, .Top = top,
+                         .Width = width, .Height = height, .Text = caption, .ForeColor = kBlack,
+                         .BackColor = kEditorButtonFace, .FontName = kEditorFont, .FontSize = 8, .Alignment = 2,
+                         .FontStyle = QStringLiteral("1")});
+    DrawPictureButton(form.MVButPicture1[index], kEditorButtonFace, QStringLiteral("UP"), App().Scheme().ButtonStyle,
+                      index == editorbutton::Title ? 1 : 0, index, form, 0, 0, 0);
+}
+
+void RecordEditor::BuildBox(TForm& form, const EditorBoxSpec& s) {
+    BuildLabel(form, 10 + s.Box, s.CaptionLeft, s.CaptionTop, 60, 16, s.Caption);
+    if (s.Colon) BuildLabel(form, editorlabel::FirstColon + s.Box, s.Left - 7, s.Top + 1, 10, 14, QStringLiteral(":"), 8);
+    CreateControl(form, {.Kind = ControlKind::Text1, .Index = s.Box, .Left = s.Left, .Top = s.Top, .Width = s.Width,
+                         .Height = s.Height, .ForeColor = RestingFore(), .BackColor = BackColour(),
+                         .FontName = kEditorFont, .FontSize = 10, .MaxLength = s.MaxLength, .Bordered = true});
+}
+
+void RecordEditor::BuildFrame(TForm& form) {
+    form.EnsureLoaded();
+    form.Tag = QString::number(frame_.Dialog);
+    form.setWindowTitle(QString());
+    CreateControl(form, {.Kind = ControlKind::Shape1, .Index = 1, .Width = kWidth, .Height = frame_.Height});
+    BuildButton(form, editorbutton::Title, 0, 0, kWidth, 16, frame_.Title);
+    BuildLabel(form, editorlabel::Status, 5, 21, 150, 14, QString(), 8);
+    for (int i = 0; i < 4; ++i) {
+        const NavButton& b = kNavButtons[i];
+        BuildButton(form, frame_.FirstNavButton + i, b.left, kNavTop, b.width, 16, QString::fromLatin1(b.caption));
+    }
+    int line = 1;
+    for (const double y : frame_.Separators) DrawEtchedLine(form, line++, 0, y, kWidth, 0);
+    BuildButton(form, editorbutton::Accept, frame_.AcceptLeft, frame_.ButtonsTop, 69, 16, QStringLiteral("Accept"));
+    BuildButton(form, editorbutton::Close, frame_.CloseLeft, frame_.ButtonsTop, 70, 16, QStringLiteral("Close"));
+    BuildLabel(form, editorlabel::KeyHelp, 5, frame_.KeyHelpTop, 450, 16, frame_.KeyHelp, 6, kKeyHelpColour);
+    BuildBoxes(form);
+    // The boxes in field order, however they were built.
+    for (int n = 1; n < BoxCount(); ++n)
+        if (Box(n) && Box(n + 1)) QWidget::setTabOrder(Box(n), Box(n + 1));
+    form.Shape1[1]->raise();
+    form.SetBackColor(BackColour());
+    form.SetForeColor(RestingFore());
+    PlaceForm(form, kLeft, kTop, kWidth, frame_.Height);
+    form.SetTopmost(App().Settings.AlwaysOnTop == 1);
+    form.show();
+    PaintSkinPicture(form, SkinForm().Image1(SkinLogo), 5, 318, 111, 38);
+    form.raise();
+    form.activateWindow();
+}
+
+void RecordEditor::PaintButton(int index, bool down) {
+    if (MPicture* button = form_ ? form_->MVButPicture1[index] : nullptr)
+        DrawPictureButton(button, kEditorButtonFace, down ? QStringLiteral("DOWN") : QStringLiteral("UP"),
+                          App().Scheme().ButtonStyle, down ? 0 : 1, index, *form_, 0, 0, 0);
+}
+
+// ---- opening and closing ----------------------------------------------------
+
+void RecordEditor::Open(Recordset* records, bool newRecord, const QDate& day, qint64 openingKey) {
+    // Opened again while open: a change made meanwhile still reaches the list.
+    const bool keepChanged = IsOpen() && changed_;
+    ClosePickList();
+    if (form_) {
+        // The old window may be closing from inside one of its own events.
+        form_->Tag.clear();
+        form_->hide();
+        form_->deleteLater();
+    }
+    form_ = new TForm();
+    records_ = records;
+    changed_ = keepChanged;
+    openingDay_ = day;
+    openingKey_ = openingKey;
+    typeOver_.End();
+    focusedBox_ = 0;
+    BuildFrame(*form_);
+    if (newRecord) StartNewRecord();
+    else LoadCurrentRecord();
+}
+
+void RecordEditor::Close() {
+    ClosePickList();
+    if (form_) {
+        // Closed from a key in one of its boxes: gone once that key is over.
+        form_->Tag.clear();
+        form_->hide();
+        form_->deleteLater();
+        form_ = nullptr;
+    }
+    Recordset* records = records_;
+    records_ = nullptr;
+    if (!records) return;
+    // Nothing half-written stays behind.
+    if (records->EditMode() != dbEditNone) records->CancelUpdate();
+    // Moved to another record than the list's: the list follows.
+    if (!records->Bof() && !records->Eof() && records->Field(QStringLiteral("FLD1")).toLongLong() != openingKey_)
+        changed_ = true;
+    if (changed_) RequestListReload();
+}
+
+void RecordEditor::RequestListReload() {
+    for (TForm* form : AllForms()) {
+        if (form->TagNumber() != frame_.ListDialog || !form->IsLoaded()) continue;
+        FormEvent e{ev::ListReload, 0, 0, 0, 0, 0, 0, 0, 0};
+        RouteFormEvent(*form, e);
+        return;
+    }
+}
+
+// ---- the modes --------------------------------------------------------------
+
+void RecordEditor::StartNewRecord() {
+    loadedKey_ = 0;
+    newMode_ = true;
+    loadedValues_.clear();
+    ClearForNewRecord();
+    // Prev from a new record reaches the last record in the editor's order.
+    if (records_ && records_->Type() == dbOpenTable) records_->SetIndex(frame_.OrderIndex);
+    SetStatus(QStringLiteral("New Record"));
+    FocusBox(1);
+}
+
+void RecordEditor::LoadCurrentRecord() {
+    if (!records_ || records_->Bof() || records_->Eof()) {
+        StartNewRecord();
+        return;
+    }
+    newMode_ = false;
+    loadedKey_ = records_->Field(QStringLiteral("FLD1")).toLongLong();
+    ShowRecord(*records_);
+    loadedValues_.clear();
+    for (const QString& field : WrittenFields()) loadedValues_ << records_->Field(field);
+    SetStatus(QStringLiteral("Edit Record"));
+    FocusBox(1);
+}
+
+void RecordEditor::Previous() {
+    if (!records_ || records_->RecordCount() == 0) {
+        StartNewRecord();
+        return;
+    }
+    if (newMode_) {
+        if (records_->Type() == dbOpenTable) records_->SetIndex(frame_.OrderIndex);
+        records_->MoveLast();
+        LoadCurrentRecord();
+        return;
+    }
+    records_->MovePrevious();
+    if (records_->Bof()) {
+        ShowNotice(QStringLiteral("First Record"));
+        records_->MoveFirst();
+        FocusBox(1);
+        return;
+    }
+    LoadCurrentRecord();
+}
+
+void RecordEditor::Next() {
+    if (!records_ || records_->RecordCount() == 0) {
+        StartNewRecord();
+        return;
+    }
+    if (newMode_) {
+        FocusBox(1);
+        return;
+    }
+    records_->MoveNext();
+    if (records_->Eof()) {
+        records_->MoveLast();
+        StartNewRecord();
+        return;
+    }
+    LoadCurrentRecord();
+}
+
+bool RecordEditor::CursorOnLoadedRecord() const {
+    return records_ && !records_->Bof() && !records_->Eof() &&
+           records_->Field(QStringLiteral("FLD1")).toLongLong() == loadedKey_;
+}
+
+bool RecordEditor::StoredAsLoaded() const {
+    const QStringList fields = WrittenFields();
+    for (int i = 0; i < fields.size(); ++i)
+        if (i >= loadedValues_.size() || records_->Field(fields[i]) != loadedValues_[i]) return false;
+    return true;
+}
+
+bool RecordEditor::Save(bool confirm) {
+    if (!records_) return false;
+    for (int n = 1; n <= BoxCount(); ++n) {
+        if (!ValidateBox(n, 0)) {
+            FocusBox(n);
+            return false;
+        }
+    }
+    changed_ = true;
+    qint64 key = loadedKey_;
+    if (newMode_) {
+        key = GetNextRecordNo(QString::fromLatin1(kEventFile), frame_.Table);
+    } else if (!CursorOnLoadedRecord() || !StoredAsLoaded()) {
+        // Another list or editor moved, changed or deleted it meanwhile.
+        ShowNotice(QStringLiteral("Could Not Alter This Record."), QStringLiteral("Accept Entry"));
+        return false;
+    }
+    if (key < 1) return false;
+    if (confirm && !AskSaveQuestion(SaveQuestion())) return false;
+    const bool adding = newMode_;
+    bool ok = adding ? records_->AddNew() && records_->SetField(QStringLiteral("FLD1"), key) : records_->Edit();
+    if (!ok) {
+        records_->CancelUpdate();
+        ShowNotice(QStringLiteral("Could Not Save This Record."), QStringLiteral("Accept Entry"));
+        return false;
+    }
+    // A field or the write that fails has told the user why; the boxes keep
+    // what was typed.
+    if (!WriteFields(*records_, adding) || !records_->Update()) {
+        records_->CancelUpdate();
+        if (focusedBox_) FocusBox(focusedBox_);
+        return false;
+    }
+    AfterSave();
+    StartNewRecord();
+    return true;
+}
+
+void RecordEditor::Delete() {
+    FocusBox(1);
+    if (newMode_ || !records_ || records_->RecordCount() == 0 || records_->Bof() || records_->Eof()) return;
+    if (!CursorOnLoadedRecord()) {
+        ShowNotice(QStringLiteral("Could Not Alter This Record."), QStringLiteral("Accept Entry"));
+        return;
+    }
+    QString question = DeleteQuestion();
+    const QString detail = DeleteDetail(*records_);
+    if (!detail.isEmpty()) question += u'\n' + detail;
+    if (!AskDeleteQuestion(question)) return;
+    if (!records_->Delete()) return;  // storage has told the user why
+    records_->MoveLast();
+    changed_ = true;
+    StartNewRecord();
+}
+
+// ---- focus and keys ---------------------------------------------------------
+
+void RecordEditor::FocusBox(int n) {
+    MTextBox* box = Box(qBound(1, n, BoxCount()));
+    if (!box) return;
+    focusedBox_ = qBound(1, n, BoxCount());
+    // The keys come back to the editor after a box, a picker or its list.
+    if (!form_->isActiveWindow()) form_->activateWindow();
+    box->deselect();
+    box->setCursorPosition(0);
+    if (box->hasFocus()) typeOver_.Enter(*box);
+    else box->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordEditor::MoveOnFrom(int n, bool byEnter) {
+    const int to = qBound(1, NextBox(n), BoxCount());
+    FocusBox(to);
+    if (byEnter) ArrivedByEnter(to);
+}
+
+void RecordEditor::BoxKey(TForm&, FormEvent& e) {
+    const int n = e.Index;
+    MTextBox* box = Box(n);
+    if (!box || e.Origin == ev::kWheelOrigin) return;
+    typeOver_.Key(*box, e.KeyCode, e.Shift);
+    if (OwnKey(e)) return;
+    const int k = e.KeyCode;
+    if (e.Shift != 0) {
+        if (k == 'D') {
+            e.KeyCode = 0;
+            Delete();
+        } else if ((e.Shift & 2) && k == key::Return) {
+            Save(true);
+        } else if ((e.Shift & 2) && k == 'A') {
+            e.KeyCode = 0;
+            Save(false);
+        }
+        return;
+    }
+    switch (k) {
+    case key::Return:
+        if (!ValidateBox(n, k)) {
+            FocusBox(n);
+        } else if (n == BoxCount()) {
+            Save(true);
+        } else {
+            MoveOnFrom(n, true);
+        }
+        break;
+    case key::Down:
+        e.KeyCode = 0;
+        MoveOnFrom(n, false);
+        break;
+    case key::Up:
+        e.KeyCode = 0;
+        FocusBox(qBound(1, PreviousBox(n), BoxCount()));
+        break;
+    case key::Back:
+        if (box->cursorPosition() == 0 && !box->hasSelectedText()) {
+            e.KeyCode = 0;
+            FocusBox(qBound(1, PreviousBox(n), BoxCount()));
+        }
+        break;
+    case key::Escape:
+        Close();
+        break;
+    case key::Prior:
+    case key::Next:
+        if (!PagingBox(n)) break;
+        e.KeyCode = 0;
+        if (k == key::Prior) Previous();
+        else Next();
+        break;
+    default:
+        break;
+    }
+}
+
+void RecordEditor::FrameButton(int index) {
+    const int nav = index - frame_.FirstNavButton;
+    if (index == editorbutton::Accept) Save(true);
+    else if (index == editorbutton::Close) Close();
+    else if (index == editorbutton::Title) return;
+    else if (nav == 0) Previous();
+    else if (nav == 1) Next();
+    else if (nav == 2) Delete();
+    else if (nav == 3) StartNewRecord();
+    else OwnButton(index);
+}
+
+void RecordEditor::HandleEvent(TForm& form, FormEvent& e) {
+    // A press anywhere on the window closes the pick list first.
+    if (e.EventCode > 100 && listOpen_) ClosePickList();
+    MTextBox* box = Box(e.Index);
+    switch (e.EventCode) {
+    case ev::Text1GotFocus:
+        if (!box) break;
+        focusedBox_ = e.Index;
+        typeOver_.Enter(*box);
+        break;
+    case ev::Text1MouseDown:
+        if (box && e.Button != 2) typeOver_.Enter(*box);
+        break;
+    case ev::Text1LostFocus:
+        if (box) box->SetColors(RestingFore(), BackColour());
+        break;
+    case ev::Text1KeyDown:
+        BoxKey(form, e);
+        break;
+    case ev::MVButPicture1MouseDown:
+        PaintButton(e.Index, true);
+        break;
+    case ev::MVButPicture1MouseUp:
+        PaintButton(e.Index, false);
+        break;
+    case ev::MVButPicture1Click:
+        FrameButton(e.Index);
+        break;
+    case ev::ButtonClick:
+        OwnLabelButton(e.Index);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the pick list ----------------------------------------------------------
+
+void RecordEditor::ClosePickList() {
+    if (pickList_.MenuIsLoadedYN || pickList_.moFrm) pickList_.UnLoadMenuClass();
+    listOpen_ = false;
+}
+
+void RecordEditor::PickListEvent(FormEvent& e) {
+    if (e.EventCode == ev::Text1KeyDown) {
+        switch (e.KeyCode) {
+        case key::Return:
+            PickListChoose();
+            return;
+        case key::Back:
+            // Backspace edits the input line; at its start it steps back.
+            if (pickList_.GetSelStartOfText1OfUserGetInput() > 0) return;
+            e.KeyCode = 0;
+            PickListBack();
+            return;
+        case key::Escape:
+            PickListCancel();
+            return;
+        default:
+            break;
+        }
+    }
+    const bool press = e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown;
+    pickList_.PassEventToMenu(e);
+    if (press) PickListChoose();
+}
+
+}  // namespace mv
