@@ -276,22 +276,27 @@ bool RecordEditor::Save(bool confirm) {
     } else if (!CursorOnLoadedRecord() || !StoredAsLoaded()) {
         // Another list or editor moved, changed or deleted it meanwhile.
         ShowNotice(QStringLiteral("Could Not Alter This Record."), QStringLiteral("Accept Entry"));
+        Refocus();
         return false;
     }
     if (key < 1) return false;
-    if (confirm && !AskSaveQuestion(SaveQuestion())) return false;
+    if (confirm && !AskSaveQuestion(SaveQuestion())) {
+        Refocus();
+        return false;
+    }
     const bool adding = newMode_;
     bool ok = adding ? records_->AddNew() && records_->SetField(QStringLiteral("FLD1"), key) : records_->Edit();
     if (!ok) {
         records_->CancelUpdate();
         ShowNotice(QStringLiteral("Could Not Save This Record."), QStringLiteral("Accept Entry"));
+        Refocus();
         return false;
     }
     // A field or the write that fails has told the user why; the boxes keep
     // what was typed.
     if (!WriteFields(*records_, adding) || !records_->Update()) {
         records_->CancelUpdate();
-        if (focusedBox_) FocusBox(focusedBox_);
+        Refocus();
         return false;
     }
     AfterSave();
@@ -304,13 +309,15 @@ void RecordEditor::Delete() {
     if (newMode_ || !records_ || records_->RecordCount() == 0 || records_->Bof() || records_->Eof()) return;
     if (!CursorOnLoadedRecord()) {
         ShowNotice(QStringLiteral("Could Not Alter This Record."), QStringLiteral("Accept Entry"));
+        Refocus();
         return;
     }
     QString question = DeleteQuestion();
     const QString detail = DeleteDetail(*records_);
     if (!detail.isEmpty()) question += u'\n' + detail;
-    if (!AskDeleteQuestion(question)) return;
-    if (!records_->Delete()) return;  // storage has told the user why
+    const bool yes = AskDeleteQuestion(question);
+    Refocus();
+    if (!yes || !records_->Delete()) return;  // a failed delete has told the user why
     records_->MoveLast();
     changed_ = true;
     StartNewRecord();
@@ -329,6 +336,8 @@ void RecordEditor::FocusBox(int n) {
     if (box->hasFocus()) typeOver_.Enter(*box);
     else box->setFocus(Qt::OtherFocusReason);
 }
+
+void RecordEditor::Refocus() { FocusBox(focusedBox_ ? focusedBox_ : 1); }
 
 void RecordEditor::MoveOnFrom(int n, bool byEnter) {
     const int to = qBound(1, NextBox(n), BoxCount());

@@ -204,6 +204,8 @@ protected:
     // Unloads the pick list (when open).
     void ClosePickList();
     void MarkPickListOpen() { listOpen_ = true; }
+    // The focus back to the box that had it, after a message box or a picker.
+    void Refocus();
     // Moves from box n as Enter after a valid box does.
     void MoveOnFrom(int n, bool byEnter);
 
