@@ -12,7 +12,7 @@
 // An editor kind:
 //     class NoteEditor final : public RecordEditor {
 //     public:
-//         NoteEditor() : RecordEditor(Frame()) {}   // dialog 13, "Daily Note", its colour ...
+//         NoteEditor() : RecordEditor(NoteFrame()) {}  // dialog 13, "Daily Note", its colour ...
 //     protected:
 //         int BoxCount() const override { return 2; }
 //         void BuildBoxes(TForm& form) override;    // captions and Text1 elements 1..BoxCount
@@ -196,8 +196,10 @@ protected:
 
     // ---- helpers for the editor kinds ----
     void BuildBox(TForm& form, const EditorBoxSpec& spec);
+    // A label on the window's colour; `fore` 0 for colour scheme 1's fore colour.
     void BuildLabel(TForm& form, int index, double left, double top, double width, double height,
                     const QString& text, int fontSize = 10, Colour fore = 0, bool bold = false);
+    // A picture button in the editors' face colour, raised.
     void BuildButton(TForm& form, int index, double left, double top, double width, double height,
                      const QString& caption);
     void SetStatus(const QString& text);

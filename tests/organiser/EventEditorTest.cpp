@@ -671,3 +671,52 @@ TEST_F(EventEditorTest, TheEditorLooksRightOnSmallAndLargeScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventEditorTest, KeysMoveWithoutCheckingAndSaveWithOrWithoutTheQuestion) {
+    Open("ADDEVENT");
+    // Down moves on without the description's check; Backspace at the start goes back.
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Focused(), ee::ReminderType);
+    EXPECT_TRUE(ModalAnswers::Boxes().empty());
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Focused(), ee::Description);
+    // The box at rest takes the editor's colours again.
+    EXPECT_EQ(Box(ee::ReminderType).BackColor(), kSchemeBack);
+    Type("ab");
+    Key(Qt::Key_Backspace);  // within the text it edits
+    EXPECT_EQ(Text(ee::Description), "a");
+    EXPECT_EQ(Focused(), ee::Description);
+
+    // A press further into a box ends type-over: typing then adds to the text.
+    Put(ee::Minute, "3");
+    Enter(ee::Minute);
+    EXPECT_EQ(Box(ee::Minute).BackColor(), mv::kTypeOverBack);
+    Put(ee::Description, "Standup");
+    Enter(ee::Description);
+    EXPECT_EQ(Box(ee::Description).BackColor(), mv::kTypeOverBack);
+    Click(&Box(ee::Description), Qt::LeftButton, QPoint(Box(ee::Description).width() - 4, 5));
+    Type("s");
+    EXPECT_EQ(Text(ee::Description), "Standups");
+
+    // Ctrl+Enter asks first; "No" keeps everything as it was.
+    Enter(ee::ReminderType);
+    Put(ee::ReminderType, "Hourly");
+    Put(ee::Minute, "45");
+    Enter(ee::Minute);
+    ModalAnswers::Queue({"N"});
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Focused(), ee::Minute);
+    ModalAnswers::Queue({"Y"});
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(ModalAnswers::Texts(), QStringList({"Do You Really Want To Save This Event ?",
+                                                  "Do You Really Want To Save This Event ?"}));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Stored(1, "FLD4").toInt(), 4);
+    EXPECT_EQ(Stored(1, "FLD7").toTime().minute(), 45);  // an hourly reminder comes at minute 45
+    EXPECT_EQ(reschedules, 1);
+}
+
+}  // namespace
