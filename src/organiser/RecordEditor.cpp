@@ -67,11 +67,10 @@ void RecordEditor::SetStatus(const QString& text) {
 // ---- building ---------------------------------------------------------------
 
 void RecordEditor::BuildLabel(TForm& form, int index, double left, double top, double width, double height,
-                              const QString& text, int fontSize, Colour fore, bool bold) {
+                              const QString& text, int fontSize, Colour fore) {
     CreateControl(form, {.Kind = ControlKind::Label1, .Index = index, .Left = left, .Top = top, .Width = width,
                          .Height = height, .Text = text, .ForeColor = fore ? fore : RestingFore(),
-                         .BackColor = BackColour(), .FontName = kEditorFont, .FontSize = fontSize,
-                         .FontStyle = bold ? QStringLiteral("1") : QString()});
+                         .BackColor = BackColour(), .FontName = kEditorFont, .FontSize = fontSize});
     if (MLabel* label = form.Label1[index]) label->SetBackStyle(0);
 }
 

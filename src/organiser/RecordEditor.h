@@ -198,7 +198,7 @@ protected:
     void BuildBox(TForm& form, const EditorBoxSpec& spec);
     // A label on the window's colour; `fore` 0 for colour scheme 1's fore colour.
     void BuildLabel(TForm& form, int index, double left, double top, double width, double height,
-                    const QString& text, int fontSize = 10, Colour fore = 0, bool bold = false);
+                    const QString& text, int fontSize = 10, Colour fore = 0);
     // A picture button in the editors' face colour, raised.
     void BuildButton(TForm& form, int index, double left, double top, double width, double height,
                      const QString& caption);
