@@ -60,21 +60,25 @@ Qt::Alignment HorizontalAlignment(int a) {
 
 // ---- ControlLink --------------------------------------------------------------
 
-bool ControlLink::CrispText() const { return slot_.form && slot_.form->CrispText(); }
+bool ControlLink::CrispText() const {
+    const TForm* form = Form();
+    return form && form->CrispText();
+}
 
 void ControlLink::MouseToForm(MouseAction what, QMouseEvent* e) const {
-    if (slot_.form) slot_.form->ControlMouse(slot_, what, e);
+    if (TForm* form = Form()) form->ControlMouse(slot_, what, e);
 }
 void ControlLink::FocusToForm(bool gained) const {
-    if (slot_.form) slot_.form->ControlFocus(slot_, gained);
+    if (TForm* form = Form()) form->ControlFocus(slot_, gained);
 }
 void ControlLink::ChangeToForm() const {
-    if (slot_.form) slot_.form->ControlChange(slot_);
+    if (TForm* form = Form()) form->ControlChange(slot_);
 }
 
 QKeyEvent* ControlLink::KeyAfterDialog(QKeyEvent* e, std::unique_ptr<QKeyEvent>& changed) const {
-    if (!slot_.form) return e;
-    const int result = slot_.form->ControlKey(slot_, e);
+    TForm* form = Form();
+    if (!form) return e;
+    const int result = form->ControlKey(slot_, e);
     if (result == 0) return nullptr;
     if (result == TForm::kPassOn) return e;
     const int qtKey = QtKeyFromKeyCode(result >= 412 ? result - 300 : result);

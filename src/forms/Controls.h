@@ -62,7 +62,10 @@ public:
     QString Tag;
 
 protected:
-    TForm* Form() const { return slot_.form; }
+    // The form to tell of the control's events; nullptr once the form is being
+    // destroyed, so the focus a closing window takes from its text box reaches
+    // no half-destroyed form.
+    TForm* Form() const;
     // Text drawn without anti-aliasing on forms that ask for crisp text.
     bool CrispText() const;
     void MouseToForm(MouseAction what, QMouseEvent* e) const;

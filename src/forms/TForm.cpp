@@ -55,6 +55,8 @@ void InitPlain(TForm* form, ControlArray<T>& array, ArrayId id) {
 
 std::vector<TForm*> AllForms() { return {Registry().begin(), Registry().end()}; }
 
+TForm* ControlLink::Form() const { return slot_.form && Registry().count(slot_.form) ? slot_.form : nullptr; }
+
 TForm::TForm(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     Registry().insert(this);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -286,6 +286,24 @@ TEST_F(RouterTest, TimerTicksGoToTheirHandlersDirectly) {
     mv::UnregisterDialog(16);
 }
 
+// Destroying a shown form closes its window, which takes the focus from its
+// text box: by then the form is half destroyed and must hear nothing.
+TEST_F(RouterTest, DestroyedFormHearsNothingFromItsFocusedTextBox) {
+    auto* closing = new TForm;
+    closing->Tag = QString::number(kDialog);
+    mv::PlaceForm(*closing, 20, 20, 200, 100);
+    closing->show();
+    mv::CreateControl(*closing, {.Kind = mv::ControlKind::Text1, .Index = 1, .Left = 10, .Top = 10, .Width = 100,
+                                 .Height = 20, .BackColor = mv::kWhite});
+    closing->activateWindow();
+    closing->Text1[1]->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(closing->Text1[1]->hasFocus());
+    events.clear();
+    delete closing;
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(RouterTest, UnloadDropsElementsButKeepsTemplates) {
     mv::CreateControl(form, {.Kind = mv::ControlKind::Label1, .Index = 3, .Left = 10, .Top = 50, .Width = 100,
                              .Height = 20, .Text = "x", .BackColor = mv::kWhite, .FontName = "ARIAL", .FontSize = 8});
