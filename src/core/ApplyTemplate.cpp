@@ -36,6 +36,14 @@ std::optional<int> Whole(const QString& field) {
     return static_cast<int>(RoundHalfEven(*v));
 }
 
+// A colour field (red + 256 * green + 65536 * blue); nothing for a number
+// that is no such colour.
+std::optional<Colour> ColourValue(const QString& field) {
+    const auto v = Number(field);
+    if (!v || *v < 0 || *v > kWhite) return std::nullopt;
+    return static_cast<Colour>(*v);
+}
+
 void SetFlag(int& target, const QString& field) {
     if (const auto v = Whole(field)) target = *v;
 }
@@ -83,10 +91,10 @@ void ApplyLabel(MLabel& label, int index, const QString& line, int first) {
     if (const QString style = field(lf::FontStyle).trimmed(); !style.isEmpty()) ApplyFontStyle(font, style);
     label.setFont(font);
     if (const auto v = Whole(field(lf::Alignment)); v && *v >= 0 && *v <= 2) label.SetAlignment(*v);
-    if (const auto v = Number(field(lf::ForeColor)); v && *v >= 0) label.SetForeColor(static_cast<Colour>(*v));
+    if (const auto c = ColourValue(field(lf::ForeColor))) label.SetForeColor(*c);
     if (const auto v = Whole(field(lf::BorderStyle))) label.SetBorderStyle(*v);
     if (const auto v = Whole(field(lf::BackStyle))) label.SetBackStyle(*v);
-    if (const auto v = Number(field(lf::BackColor)); v && *v >= 0) label.SetBackColor(static_cast<Colour>(*v));
+    if (const auto c = ColourValue(field(lf::BackColor))) label.SetBackColor(*c);
     ApplyVisible(label, field(lf::Visible));
     if (index == obj::Heading || index == obj::FootLine) label.SetCaption(field(lf::Text));
 }
@@ -145,8 +153,7 @@ void ApplyTemplate() {
     SetFlag(settings.TemplateBorder, TemplateField(line, tf::TemplateBorder));
     SetFlag(settings.ArrangeWeekDays, TemplateField(line, tf::ArrangeWeekDays));
     SetFlag(settings.ShowGrid, TemplateField(line, tf::ShowGrid));
-    if (const auto v = Number(TemplateField(line, tf::GridBorderColor)); v && *v >= 0)
-        settings.GridBorderColor = static_cast<Colour>(*v);
+    if (const auto c = ColourValue(TemplateField(line, tf::GridBorderColor))) settings.GridBorderColor = *c;
 
     for (int index : kStoredObjects) {
         const int first = ObjectFieldOffset(index);
