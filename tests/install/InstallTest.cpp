@@ -66,8 +66,8 @@ TEST(Install, InstalledProgramSeedsANewDataFolderFromItsOwnShareFolder) {
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     EXPECT_FALSE(binary.readAll().contains(QByteArray(MURVANE_SOURCE_DIR) + "/assets"));
 
-    // A new data folder that exists already and is empty.
-    const QString data = root.path() + "/home/my data/";
+    // A new data folder that exists already and is empty, its name far from ASCII.
+    const QString data = root.path() + QStringLiteral("/home/d\u00E4t\u00E4 \u65E5\u672C/");
     ASSERT_TRUE(QDir().mkpath(data));
     QDir().mkpath(root.path() + "/run");
     QFile::setPermissions(root.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
