@@ -94,16 +94,22 @@ struct ProbeResult {
     int received = -1;
 };
 
-// Starts the probes so that they claim at the same instant; returns what each said.
+// Starts the probes, lets them claim at the same instant once every one is
+// ready (a slow start must not miss the race), and returns what each said.
 std::vector<ProbeResult> Race(const std::vector<Probe>& probes, int holdMs = 250) {
-    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 150;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const Probe& p : probes) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(mvtest::EnvironmentWith(p.environmentChanges));
-        process->start(MURVANE_INSTANCE_PROBE, {p.folder, QString::number(startAt), QString::number(holdMs)});
+        process->start(MURVANE_INSTANCE_PROBE, {p.folder, QString::number(holdMs)});
         processes.push_back(std::move(process));
     }
+    for (auto& process : processes) {
+        EXPECT_TRUE(process->waitForReadyRead(30000));
+        EXPECT_EQ(process->readLine().trimmed(), "ready");
+    }
+    for (auto& process : processes) process->write("go\n");
+    for (auto& process : processes) EXPECT_TRUE(process->waitForBytesWritten(5000));  // QProcess buffers until asked
     std::vector<ProbeResult> results;
     for (auto& process : processes) {
         EXPECT_TRUE(process->waitForFinished(10000));
@@ -184,8 +190,12 @@ TEST_F(SingleInstanceTest, AnotherFileAtTheSocketsPlaceNeitherStopsNorDoublesThe
 
 TEST_F(SingleInstanceTest, AKilledOwnerLeavesNothingThatStopsTheNextStart) {
     QProcess owner;
-    owner.start(MURVANE_INSTANCE_PROBE, {dataDir(), "0", "60000"});
-    ASSERT_TRUE(owner.waitForReadyRead(5000));
+    owner.start(MURVANE_INSTANCE_PROBE, {dataDir(), "60000"});
+    ASSERT_TRUE(owner.waitForReadyRead(30000));
+    ASSERT_EQ(owner.readLine().trimmed(), "ready");
+    owner.write("go\n");
+    ASSERT_TRUE(owner.waitForBytesWritten(5000));
+    ASSERT_TRUE(owner.waitForReadyRead(30000));
     ASSERT_EQ(owner.readLine().trimmed(), "owner");
     owner.kill();
     owner.waitForFinished();

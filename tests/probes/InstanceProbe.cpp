@@ -1,12 +1,11 @@
 // A stand-in for a start of the program that does nothing but claim its data
 // folder, so that tests can race real processes on one folder:
-//   instance_probe FOLDER START_AT_MS HOLD_MS
-// waits until the clock reads START_AT_MS (ms since the epoch), claims FOLDER
-// and prints "owner", "handed-over", "held" or "unlockable"; an owner keeps
-// the folder for HOLD_MS and then prints "received N" (messages of later starts).
+//   instance_probe FOLDER HOLD_MS
+// prints "ready" and waits for a line on its input (so that a test lets every
+// probe claim at once, however slowly each one started), claims FOLDER and
+// prints "owner", "handed-over", "held" or "unlockable"; an owner keeps the
+// folder for HOLD_MS and then prints "received N" (messages of later starts).
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -14,12 +13,13 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 4) return 2;
+    if (argc != 3) return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const qint64 startAt = QByteArray(argv[2]).toLongLong();
-    const int holdMs = QByteArray(argv[3]).toInt();
-    const qint64 wait = startAt - QDateTime::currentMSecsSinceEpoch();
-    if (wait > 0) QThread::msleep(static_cast<unsigned long>(wait));
+    const int holdMs = QByteArray(argv[2]).toInt();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin)) return 2;
 
     mv::SingleInstance instance;
     const char* names[] = {"owner", "handed-over", "held", "unlockable"};
