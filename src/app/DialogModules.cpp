@@ -1,15 +1,19 @@
 #include "app/DialogModules.h"
 
+#include "base/Clock.h"
 #include "base/DialogNumbers.h"
 #include "core/AboutMurvane.h"
 #include "core/CalendarEvent.h"
 #include "core/CoreHooks.h"
 #include "core/MainMenu.h"
 #include "forms/DateDialogs.h"
+#include "forms/FormHooks.h"
 #include "organiser/EventEditor.h"
 #include "templates/Designer.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
+#include "views/ListKinds.h"
+#include "views/RecordListView.h"
 
 namespace mv {
 
@@ -26,6 +30,9 @@ constexpr DialogLine kDialogs[] = {
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h
     {dlg::DateRange, DateRangeEvent},            // forms/DateDialogs.h
     {dlg::AboutBox, AboutBoxEvent},              // core/AboutMurvane.h
+    {dlg::ListView, RecordListBarHandler},       // views/RecordListView.h: the button bar
+    {dlg::ListView2, RecordListTitleHandler},    // views/RecordListView.h: the title bar
+    {dlg::ListViewList, RecordListHandler},      // views/RecordListView.h: the list
 };
 
 }  // namespace
@@ -35,9 +42,10 @@ std::span<const DialogLine> DialogTable() { return kDialogs; }
 void InstallDialogModules() {
     for (const DialogLine& line : kDialogs) RegisterDialog(line.number, line.handler);
 
-    // Hooks of modules not built yet stay empty: the record list view's OpenRecordList and
-    // OpenTodayList, the reminder engine's RescheduleTodaysReminders (the event list's done flag
-    // and the event editor's saves call it).
+    // Hooks of modules not built yet stay empty: the reminder engine's
+    // RescheduleTodaysReminders (the event list's done flag and the event
+    // editor's saves call it) and ActiveReminderCount, the print engine's
+    // PrintDayEvents.
     CoreHooks& core = TheCoreHooks();
     core.LoadTemplates = LoadTemplates;
     core.WriteShippedTemplates = WriteShippedTemplates;
@@ -45,6 +53,9 @@ void InstallDialogModules() {
     core.CloseMainMenu = CloseMainMenu;
     core.EnterDesigner = EnterDesigner;
     core.ClearUndoHistory = ClearUndoHistory;
+    core.OpenRecordList = ShowRecordList;
+    // A second start of the program shows today's events in this one.
+    TheFormHooks().OpenTodayList = [] { ShowRecordList(kind::Events, TheClock().Today()); };
 }
 
 }  // namespace mv

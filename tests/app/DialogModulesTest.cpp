@@ -19,6 +19,7 @@
 #include "lists/MenuClass.h"
 #include "templates/Designer.h"
 #include "templates/TemplateProc.h"
+#include "views/ViewHooks.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(ResetTest, ResetRebuildsEveryModule) {
     mv::ListFonts();
     ASSERT_FALSE(mv::FontList().isEmpty());
     mv::TheCoreHooks().ClearUndoHistory = [] {};
-    mv::TheFormHooks().OpenTodayList = [] {};
+    mv::TheViewHooks().PrintDayEvents = [](const QDate&) {};
     mv::TheListHooks().RescheduleTodaysReminders = [] {};
     mv::RegisterDialog(kTestDialog, [](mv::TForm&, mv::FormEvent&) {});
     // The calendar window is the program state's, not a module's.
@@ -102,10 +103,12 @@ TEST_F(ResetTest, ResetRebuildsEveryModule) {
     const auto* undo = mv::TheCoreHooks().ClearUndoHistory.target<void (*)()>();
     ASSERT_TRUE(undo);
     EXPECT_EQ(*undo, &mv::ClearUndoHistory);
-    EXPECT_FALSE(mv::TheFormHooks().OpenTodayList);
+    EXPECT_FALSE(mv::TheViewHooks().PrintDayEvents);
     EXPECT_FALSE(mv::TheListHooks().RescheduleTodaysReminders);
     EXPECT_TRUE(mv::TheCoreHooks().ShowTemplateList);
     EXPECT_TRUE(mv::TheCoreHooks().LoadTemplates);
+    EXPECT_TRUE(mv::TheCoreHooks().OpenRecordList);
+    EXPECT_TRUE(mv::TheFormHooks().OpenTodayList);
     EXPECT_FALSE(mv::HasDialogHandler(kTestDialog));
     EXPECT_TRUE(mv::HasDialogHandler(mv::dlg::MainMenu));
 }

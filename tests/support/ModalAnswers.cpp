@@ -44,7 +44,13 @@ void Press(QPointer<mv::MBIBFormModal> box, const QString& step) {
     if (step.startsWith(kTypedMark)) {
         for (const QChar c : step.mid(kTypedMark.size())) {
             if (!box || !box->IsOpen()) return;
-            QTest::keyClicks(KeyTarget(*box), QString(c));
+            if (c.unicode() < 128) {
+                QTest::keyClicks(KeyTarget(*box), QString(c));
+            } else {
+                // A letter beyond ASCII comes as the keyboard sends it: its key and its text.
+                const auto qtKey = static_cast<Qt::Key>(c.toUpper().unicode());
+                QTest::sendKeyEvent(QTest::Click, KeyTarget(*box), qtKey, QString(c), Qt::NoModifier);
+            }
         }
         return;
     }

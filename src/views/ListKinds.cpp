@@ -1,0 +1,146 @@
+// The events, daily notes and visiting cards lists. The expense books add
+// their rows to the table at the end of this file.
+#include "views/ListKinds.h"
+
+#include "base/DateParse.h"
+#include "forms/MBIBFormModal.h"
+#include "forms/TForm.h"
+#include "lists/MenuCells.h"
+#include "storage/Database.h"
+#include "storage/TBLProc.h"
+#include "views/ViewHooks.h"
+
+namespace mv {
+
+namespace {
+
+// A table in its day or name order ("FLD2"), or the records holding the find text.
+ListSource TableOrFind(Database* db, const QString& table, const QString& findText,
+                       std::unique_ptr<Recordset> (*find)(Database*, const QString&)) {
+    if (!db) return {};
+    if (!findText.isEmpty()) return {find(db, findText), QString()};
+    return {db->OpenRecordset(table), QStringLiteral("FLD2")};
+}
+
+MenuFieldData Column(int width, const char* title, FieldType type, const char* name, Colour fore, Colour back) {
+    return {.Width = width, .Title = QString::fromLatin1(title), .DataType = type, .FieldName = QString::fromLatin1(name),
+            .RowForeColor = fore, .RowBackColor = back};
+}
+
+// Removes the current record after the user said yes to the question.
+bool RemoveAfterAsking(Recordset& records, const QString& question) {
+    if (records.Bof() || records.Eof()) return false;
+    if (!AskDeleteQuestion(question)) return false;
+    return records.Delete();
+}
+
+// A note as the delete question shows it: pieces of 60 characters, each but
+// the last followed by "-" and a line break, no more than 480 characters.
+QString NoteDisplayForm(const QString& note) {
+    const QString text = note.left(480);
+    QStringList pieces;
+    for (qsizetype at = 0; at < text.size(); at += 60) pieces << text.mid(at, 60);
+    return pieces.join(QStringLiteral("-\n"));
+}
+
+ListKind EventsKind() {
+    ListKind k;
+    k.number = kind::Events;
+    k.base = Rgb(250, 210, 172);
+    k.title = [](const QDate& day) {
+        return QStringLiteral("List of All Events  (Current Date:%1) (Active Reminders:%2)")
+            .arg(ShortDateText(day))
+            .arg(RunHook(TheViewHooks().ActiveReminderCount));
+    };
+    k.captions = {"(Alt+A) Add Event", "Edit Event", "Remove Event", "Close", "Print", "(F5)Find Event"};
+    k.actions = {BarAction::Add, BarAction::Edit, BarAction::Remove, BarAction::Close, BarAction::Print,
+                 BarAction::Find};
+    k.fields = [](Colour fore, Colour back) {
+        return std::vector<MenuFieldData>{
+            Column(130, "Done    Date       Time", FieldType::Computed, kFnDateWithTime, fore, back),
+            Column(400, "(Days) Event", FieldType::Computed, kFnEventWithDays, fore, back),
+            Column(90, "Reminder", FieldType::Computed, kFnRemindType, fore, back)};
+    };
+    k.titleFont = QStringLiteral("ARIAL");
+    k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL1"), text, FindEvents); };
+    k.datedFromListDate = true;
+    k.doneCheckBoxes = true;
+    k.findLabel = QStringLiteral("Event");
+    k.remove = [](Recordset& records) {
+        return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This Event ?"),
+                                                         records.Field("FLD3").toString().left(50)));
+    };
+    return k;
+}
+
+ListKind NotesKind() {
+    ListKind k;
+    k.number = kind::Notes;
+    k.base = Rgb(205, 210, 222);
+    k.title = [](const QDate& day) {
+        return QStringLiteral("List of All Notes (Current Date:%1) (Active Reminders:%2)")
+            .arg(ShortDateText(day))
+            .arg(RunHook(TheViewHooks().ActiveReminderCount));
+    };
+    k.captions = {"(Alt+A) Add Note", "Edit Note", "Remove Note", "Close", "(F5)Find Note", ""};
+    k.actions = {BarAction::Add, BarAction::Edit, BarAction::Remove, BarAction::Close, BarAction::Find,
+                 BarAction::None};
+    k.fields = [](Colour fore, Colour back) {
+        return std::vector<MenuFieldData>{Column(123, "Date", FieldType::Computed, kFnDateWithTimeForNote, fore, back),
+                                          Column(310, "Note", FieldType::Text, "FLD3", fore, back)};
+    };
+    k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL2"), text, FindNotes); };
+    k.datedFromListDate = true;
+    k.findLabel = QStringLiteral("Note");
+    k.remove = [](Recordset& records) {
+        return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This Note ?"),
+                                                         NoteDisplayForm(records.Field("FLD3").toString())));
+    };
+    return k;
+}
+
+ListKind CardsKind() {
+    ListKind k;
+    k.number = kind::Cards;
+    k.base = Rgb(225, 210, 142);
+    k.title = [](const QDate&) { return QStringLiteral("List of Visiting Cards"); };
+    k.captions = {"(Alt+A) Add VCard", "Edit VCard", "Remove VCard", "Close", "(F5)Find PhNo", ""};
+    k.actions = {BarAction::Add, BarAction::Edit, BarAction::Remove, BarAction::Close, BarAction::Find,
+                 BarAction::None};
+    k.fields = [](Colour fore, Colour back) {
+        return std::vector<MenuFieldData>{Column(200, "Name", FieldType::Text, "FLD2", fore, back),
+                                          Column(220, "Ph No / Address / Email etc", FieldType::Text, "FLD3", fore, back)};
+    };
+    k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL3"), text, FindCards); };
+    k.promptFollowsPointer = true;
+    k.findBox = true;
+    k.returnField = QStringLiteral("FLD2");
+    k.findLabel = QStringLiteral("Phone No/Address/Email etc");
+    k.remove = [](Recordset& records) {
+        return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This VCard ?"),
+                                                         records.Field("FLD2").toString()));
+    };
+    return k;
+}
+
+struct ListKindTable {
+    std::vector<ListKind> kinds{EventsKind(), NotesKind(), CardsKind()};
+};
+
+}  // namespace
+
+const ListKind* ListKindOf(int number) {
+    for (const ListKind& k : Module<ListKindTable>().kinds)
+        if (k.number == number) return &k;
+    return nullptr;
+}
+
+int ButtonFor(const ListKind& kind, BarAction action) {
+    for (size_t i = 0; i < kind.actions.size(); ++i)
+        if (kind.actions[i] == action) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+QString DeleteQuestion(const QString& question, const QString& what) { return question + u'\n' + what; }
+
+}  // namespace mv
