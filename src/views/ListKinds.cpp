@@ -135,6 +135,12 @@ const ListKind* ListKindOf(int number) {
     return nullptr;
 }
 
+const ListKind* KindWithOpenEditor() {
+    for (const ListKind& k : Module<ListKindTable>().kinds)
+        if (k.editorOpen && k.editorOpen()) return &k;
+    return nullptr;
+}
+
 int ButtonFor(const ListKind& kind, BarAction action) {
     for (size_t i = 0; i < kind.actions.size(); ++i)
         if (kind.actions[i] == action) return static_cast<int>(i) + 1;

@@ -64,10 +64,19 @@ struct ListKind {
     std::function<void(bool adding, const QDate& listDate, qint64 key, Recordset& records)> openEditor;
     // Asks, then removes the current record of `records`; true when removed.
     std::function<bool(Recordset& records)> remove;
+    // Whether the editor is open; a day clicked meanwhile goes to it (or it
+    // just takes the focus); closing the view closes it.
+    std::function<bool()> editorOpen;
+    std::function<void(const QDate& day)> giveEditorDay;
+    std::function<void()> closeEditor;
 };
 
 // The kind of that number, or null for a kind the view does not show (yet).
 const ListKind* ListKindOf(int number);
+
+// The kind whose editor is open, or null. While one is, the view keeps its
+// records: the editor works on them.
+const ListKind* KindWithOpenEditor();
 
 // The button (1 to 6) of a kind that does `action`; 0 when none does.
 int ButtonFor(const ListKind& kind, BarAction action);

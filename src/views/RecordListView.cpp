@@ -190,7 +190,7 @@ qint64 CurrentKey(RecordListState& s) {
 }
 
 void SwitchKind(int number) {
-    if (!ListKindOf(number)) return;
+    if (!ListKindOf(number) || KindWithOpenEditor()) return;
     RecordListState& s = State();
     s.findText.clear();
     Cover(85, 340);
@@ -228,10 +228,14 @@ void RunBarAction(BarAction action) {
     switch (action) {
     case BarAction::Add: OpenEditor(true); break;
     case BarAction::Edit: OpenEditor(false); break;
-    case BarAction::Remove: RemoveCurrent(); break;
+    case BarAction::Remove:
+        if (!KindWithOpenEditor()) RemoveCurrent();
+        break;
     case BarAction::Close: CloseRecordList(); break;
     case BarAction::Print: RunHook(TheViewHooks().PrintDayEvents, s.listDate); break;
-    case BarAction::Find: FindInRecordList(k->findLabel); break;
+    case BarAction::Find:
+        if (!KindWithOpenEditor()) FindInRecordList(k->findLabel);
+        break;
     default: break;  // the expense books' buttons come with their kinds
     }
 }
@@ -291,6 +295,11 @@ void ShowRecordList(int listKind, const QDate& date) {
     if (!k) return;
     RecordListState& s = State();
     if (!s.viewBuilt && AskPassword(0) != 1) return;
+    if (const ListKind* editing = KindWithOpenEditor()) {
+        // The view stays as it is; the day goes to the editor.
+        if (editing->giveEditorDay) editing->giveEditorDay(date);
+        return;
+    }
     s.kind = listKind;
     App().LastListMode = listKind;
     if (!s.viewBuilt) BuildBars();
@@ -305,7 +314,7 @@ void ShowRecordList(int listKind, const QDate& date) {
 void BuildRecordList(const QString& findText) {
     RecordListState& s = State();
     const ListKind* k = CurrentKind();
-    if (!k || !s.viewBuilt) return;
+    if (!k || !s.viewBuilt || KindWithOpenEditor()) return;
     s.findText = findText;
     ListColours colours;
     DeriveListColours(ColourScheme{k->base, 1, App().Scheme().ForeColor}, colours);
@@ -391,7 +400,7 @@ void FindInRecordList(const QString& label) {
 
 void ReloadRecordList() {
     RecordListState& s = State();
-    if (!s.viewBuilt) return;
+    if (!s.viewBuilt || KindWithOpenEditor()) return;
     Cover(0, 0);
     CloseRecords(s);
     BuildRecordList(s.findText);
@@ -399,7 +408,9 @@ void ReloadRecordList() {
 
 void CloseRecordList() {
     RecordListState& s = State();
-    s.viewBuilt = 0;
+    s.viewBuilt = 0;  // the reload a closing editor asks for finds the view gone
+    // Editors work on the view's records: they go first.
+    if (const ListKind* editing = KindWithOpenEditor(); editing && editing->closeEditor) editing->closeEditor();
     ResetRange(s);
     s.findText.clear();
     s.list.ShowClrBackForm(QStringLiteral("HIDE"), 0, 0);
