@@ -162,6 +162,16 @@ void DressBars(const ListKind& k) {
 
 // ---- the list -------------------------------------------------------------------
 
+// The keys go to the list, an empty one too: its keys add a record, switch
+// the kind or close the view.
+void FocusList() {
+    MenuClass& list = State().list;
+    list.SetFocus();
+    if (list.RecordCount() > 0 || list.FindBoxForm() || !list.moFrm) return;
+    list.moFrm->activateWindow();
+    if (QWidget* keys = list.moFrm->Text1[0]) keys->setFocus();
+}
+
 void Cover(double top, double height) { State().list.ShowClrBackForm(QStringLiteral("SHOW"), top, height); }
 
 void CloseRecords(RecordListState& s) {
@@ -256,7 +266,7 @@ bool PaintPressedButton(TForm& form, FormEvent& e) {
     const ListKind* k = CurrentKind();
     const bool down = e.EventCode == ev::MVButPicture1MouseDown;
     PaintButton(form, e.Index, k ? k->base : App().Scheme().BackColor, down);
-    if (!down) State().list.SetFocus();
+    if (!down) FocusList();
     return true;
 }
 
@@ -308,7 +318,6 @@ void ShowRecordList(int listKind, const QDate& date) {
     DressBars(*k);
     s.list.UnLoadMenuClass();
     BuildRecordList(QString());
-    s.list.SetFocus();
 }
 
 void BuildRecordList(const QString& findText) {
@@ -370,7 +379,7 @@ void BuildRecordList(const QString& findText) {
         s.list.ShowMenuFormONTOP();
     }
     if (k->datedFromListDate && findText.isEmpty()) PromptOnListDate(s);
-    s.list.SetFocus();
+    FocusList();
 }
 
 void FindInRecordList(const QString& label) {

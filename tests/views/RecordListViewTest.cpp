@@ -2,6 +2,7 @@
 // their bars, the keys, find, removal, the reload an editor asks for, the
 // password, the done check box and the print button.
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
@@ -105,6 +106,14 @@ TEST_F(RecordListViewTest, EachKindHasItsTitleButtonsColumnsAndColour) {
         }
         mv::CloseRecordList();
     }
+}
+
+TEST_F(RecordListViewTest, AnEmptyListTakesTheKeys) {
+    mv::ShowRecordList(1, kToday);
+    ASSERT_EQ(List().RecordCount(), 0);
+    EXPECT_EQ(ListWindow()->focusWidget(), ListWindow()->Text1[0]);
+    mv::ShowRecordList(3, kToday);
+    EXPECT_EQ(List().FindBoxForm()->focusWidget(), List().FindBoxForm()->Text1[1]) << "the cards' find box";
 }
 
 TEST_F(RecordListViewTest, KeysAndTitleButtonsSwitchTheKindAndEscCloses) {

@@ -1,15 +1,14 @@
 #pragma once
-// The record list view on a small organiser database of the test's own:
-// the start-up colour schemes, a pinned screen, records written through the
-// access layer, and helpers that press keys and buttons of the view's windows.
+// The record list view on a small organiser database of the test's own
+// (records written through the access layer, storage/DatabaseTestSupport.h):
+// the start-up colour schemes, a pinned screen, and helpers that press keys
+// and buttons of the view's windows.
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <initializer_list>
 #include <ostream>
-#include <utility>
 
 #include "base/AppState.h"
 #include "base/Clock.h"
@@ -24,6 +23,7 @@
 #include "storage/TBLProc.h"
 #include "support/ModalAnswers.h"
 #include "support/Pointer.h"
+#include "storage/DatabaseTestSupport.h"
 #include "support/TestSupport.h"
 #include "views/RecordListView.h"
 
@@ -31,12 +31,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace mvtest {
 
-using FieldValues = std::initializer_list<std::pair<const char*, QVariant>>;
-
-class ViewFixture : public AppFixture, protected Pointer {
+class ViewFixture : public DatabaseFixture, protected Pointer {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        DatabaseFixture::SetUp();
         mv::SetScreenSizeForTests({1024, 768});
         mv::InitScreenMetrics();
         auto& schemes = mv::App().ColorSchemes;
@@ -46,24 +44,9 @@ protected:
     }
     void TearDown() override {
         mv::CloseRecordList();
-        db.reset();
-        AppFixture::TearDown();
+        DatabaseFixture::TearDown();
     }
 
-    mv::Database& Db() {
-        if (!db) db = mv::OpenEventDatabase();
-        return *db;
-    }
-    // Adds a record with the next free number; returns the number.
-    qint32 Add(const char* table, FieldValues fields) {
-        auto rs = Db().OpenRecordset(QLatin1String(table));
-        const qint32 key = mv::GetNextRecordNo(QStringLiteral("event.mvf"), QLatin1String(table));
-        EXPECT_TRUE(rs->AddNew());
-        EXPECT_TRUE(rs->SetField(QStringLiteral("FLD1"), key));
-        for (const auto& [name, value] : fields) EXPECT_TRUE(rs->SetField(QLatin1String(name), value)) << name;
-        EXPECT_TRUE(rs->Update());
-        return key;
-    }
     qint32 AddEvent(const QDate& day, const QString& text, int type = 0, QTime time = QTime(9, 30)) {
         return Add("TBL1", {{"FLD2", day}, {"FLD3", text}, {"FLD4", type}, {"FLD6", 0}, {"FLD7", time}});
     }
@@ -132,8 +115,6 @@ protected:
         QDir().mkpath(MURVANE_SCREENSHOT_DIR);
         picture.save(QString(MURVANE_SCREENSHOT_DIR) + "/" + name + ".png");
     }
-
-    std::unique_ptr<mv::Database> db;
 };
 
 }  // namespace mvtest
