@@ -1,11 +1,13 @@
 // The events, daily notes and visiting cards lists. The expense books add
-// their rows to the table at the end of this file.
+// their rows to the table at the end of this file; the note and card editors
+// fill their kinds' editor entries.
 #include "views/ListKinds.h"
 
 #include "base/DateParse.h"
 #include "forms/MBIBFormModal.h"
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
+#include "organiser/EventEditor.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ViewHooks.h"
@@ -66,6 +68,12 @@ ListKind EventsKind() {
     k.datedFromListDate = true;
     k.doneCheckBoxes = true;
     k.findLabel = QStringLiteral("Event");
+    k.openEditor = [](bool adding, const QDate& day, qint64 key, Recordset& records) {
+        ShowEventEditor(adding ? QStringLiteral("ADDEVENT") : QStringLiteral("EDITEVENT"), day, key, records);
+    };
+    k.editorOpen = EventEditorOpen;
+    k.giveEditorDay = GiveEventEditorDay;
+    k.closeEditor = CloseEventEditor;
     k.remove = [](Recordset& records) {
         return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This Event ?"),
                                                          records.Field("FLD3").toString().left(50)));

@@ -238,14 +238,10 @@ void RunBarAction(BarAction action) {
     switch (action) {
     case BarAction::Add: OpenEditor(true); break;
     case BarAction::Edit: OpenEditor(false); break;
-    case BarAction::Remove:
-        if (!KindWithOpenEditor()) RemoveCurrent();
-        break;
+    case BarAction::Remove: RemoveCurrent(); break;
     case BarAction::Close: CloseRecordList(); break;
     case BarAction::Print: RunHook(TheViewHooks().PrintDayEvents, s.listDate); break;
-    case BarAction::Find:
-        if (!KindWithOpenEditor()) FindInRecordList(k->findLabel);
-        break;
+    case BarAction::Find: FindInRecordList(k->findLabel); break;
     default: break;  // the expense books' buttons come with their kinds
     }
 }
@@ -253,20 +249,24 @@ void RunBarAction(BarAction action) {
 void PressBarButton(int button) {
     const ListKind* k = CurrentKind();
     if (!k || button < 1 || button > 6) return;
-    RunBarAction(k->actions[static_cast<size_t>(button - 1)]);
+    const BarAction action = k->actions[static_cast<size_t>(button - 1)];
+    // While an editor works on the list's records, only Close acts (and closes the editor too).
+    if (action != BarAction::Close && KindWithOpenEditor()) return;
+    RunBarAction(action);
 }
 
 void PressButtonFor(BarAction action) {
     if (const ListKind* k = CurrentKind()) PressBarButton(ButtonFor(*k, action));
 }
 
-// A press draws the button down, the release up; the focus goes back to the list.
+// A press draws the button down, the release up; the focus goes back to the
+// list, unless an editor is open.
 bool PaintPressedButton(TForm& form, FormEvent& e) {
     if (e.EventCode != ev::MVButPicture1MouseDown && e.EventCode != ev::MVButPicture1MouseUp) return false;
     const ListKind* k = CurrentKind();
     const bool down = e.EventCode == ev::MVButPicture1MouseDown;
     PaintButton(form, e.Index, k ? k->base : App().Scheme().BackColor, down);
-    if (!down) FocusList();
+    if (!down && !KindWithOpenEditor()) FocusList();
     return true;
 }
 
@@ -323,7 +323,7 @@ void ShowRecordList(int listKind, const QDate& date) {
 void BuildRecordList(const QString& findText) {
     RecordListState& s = State();
     const ListKind* k = CurrentKind();
-    if (!k || !s.viewBuilt || KindWithOpenEditor()) return;
+    if (!k || !s.viewBuilt) return;
     s.findText = findText;
     ListColours colours;
     DeriveListColours(ColourScheme{k->base, 1, App().Scheme().ForeColor}, colours);
@@ -409,7 +409,7 @@ void FindInRecordList(const QString& label) {
 
 void ReloadRecordList() {
     RecordListState& s = State();
-    if (!s.viewBuilt || KindWithOpenEditor()) return;
+    if (!s.viewBuilt) return;
     Cover(0, 0);
     CloseRecords(s);
     BuildRecordList(s.findText);
@@ -433,6 +433,14 @@ void CloseRecordList() {
 void RecordListHandler(TForm&, FormEvent& e) {
     RecordListState& s = State();
     MenuClass& list = s.list;
+    if (e.EventCode != ev::ListReload && KindWithOpenEditor()) {
+        // The editor moves the records' cursor: the list neither pages nor ticks
+        // meanwhile; Esc still closes the view, and the editor with it.
+        if (e.EventCode != ev::Text1KeyDown) return;
+        if (e.KeyCode == key::Escape) PressBarButton(4);
+        e.KeyCode = 0;
+        return;
+    }
     switch (e.EventCode) {
     case ev::ListReload: ReloadRecordList(); return;
     case ev::Text1KeyDown:
