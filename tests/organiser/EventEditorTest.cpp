@@ -567,7 +567,9 @@ TEST_F(EventEditorTest, ARecordChangedOrDeletedElsewhereIsNeverOverwritten) {
         EXPECT_EQ(ModalAnswers::Boxes()[0].text, "Could Not Alter This Record.");
         EXPECT_EQ(ModalAnswers::Boxes()[0].caption, "Accept Entry");
         EXPECT_EQ(Count(), deleted ? 0 : 1);
-        if (!deleted) EXPECT_EQ(Stored(key, "FLD3").toString(), "Changed Elsewhere");
+        if (!deleted) {
+            EXPECT_EQ(Stored(key, "FLD3").toString(), "Changed Elsewhere");
+        }
         EXPECT_EQ(Text(ee::Description), "Mine");  // what was typed stays to be seen
         mv::CloseEventEditor();
         db->Execute("DELETE FROM TBL1");
