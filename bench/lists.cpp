@@ -8,12 +8,12 @@
 // (murvane-bench-lists-<count>), since a million records take a while.
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <map>
 
+#include "CardListView.h"
 #include "base/AppState.h"
 #include "base/Clock.h"
 #include "base/EventCodes.h"
@@ -74,31 +74,7 @@ struct CardList {
         // The owner's events go to the list that is shown.
         mv::RegisterDialog(kOwner, [this](mv::TForm&, mv::FormEvent& e) { menu.PassEventToMenu(e); });
         rs = db->OpenRecordset("TBL3");
-        mv::MenuCommonData look;
-        look.rfMenuBackColor = mv::Rgb(225, 210, 142);
-        look.rfPromptBackColor = mv::Rgb(255, 240, 172);
-        look.rfVertiRowGap = 2;
-        mv::SetUpRecordList(menu, mv::ListMode::Records, look,
-                            {{.Width = 200, .Title = "Name", .FieldName = "FLD2", .RowBackColor = look.rfMenuBackColor},
-                             {.Width = 220, .Title = "Ph No / Address / Email etc", .FieldName = "FLD3",
-                              .RowBackColor = look.rfMenuBackColor}},
-                            rs.get(), "FLD2", mv::CountRecords(db.get(), "TBL3", ""));
-        mv::GetMenuArgs a;
-        a.rfProcName = QString::number(kOwner);
-        a.rfMenuLeft = 1;
-        a.rfMenuTop = 100;
-        a.rfMenuWidth = 640;
-        a.rfMenuHeight = 300;
-        a.rfWantUserGetInputYN = 1;
-        a.rfUserGILeft = 4;
-        a.rfUserGITop = 384;
-        a.rfUserGIWidth = 193;
-        a.rfUserGIHeight = 15;
-        a.rfWantVertiLinesYN = 1;
-        a.rfWantHorLinesYN = 1;
-        a.rfMoveMouseOnSingleFldYN = 1;
-        a.rfReturnStrOfFldName = "FLD2";
-        menu.GetMenu(a);
+        benchcards::ShowCardList(menu, rs.get(), mv::CountRecords(db.get(), "TBL3", ""), kOwner);
     }
     void Hide() {
         menu.UnLoadMenuClass();
@@ -109,12 +85,7 @@ struct CardList {
         int keyCode = code;
         menu.GetMenu_KeyDown(0, keyCode, 0);
     }
-    // A letter typed into the find box, as the user types it.
-    void Type(QChar c) {
-        QWidget* box = menu.FindBoxForm()->Text1[1];
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
+    void Type(QChar c) { benchcards::TypeIntoFindBox(menu, c); }
     std::unique_ptr<mv::Database> db;
     std::unique_ptr<mv::Recordset> rs;
     mv::MenuClass menu;
