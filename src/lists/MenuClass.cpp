@@ -844,7 +844,9 @@ bool MenuClass::SearchRecordset(const QString& s, bool defaultSearch) {
         lastSearch_ = search;
         return true;
     }
-    const qint32 found = SearchSortedIndex([&](qint32 i) { return field0(i).toUpper(); }, count_, search);
+    const std::optional<qint32> sought = SeekInNameIndex(s, search);
+    const qint32 found =
+        sought ? *sought : SearchSortedIndex([&](qint32 i) { return field0(i).toUpper(); }, count_, search);
     if (found < 0) {
         PositionRecordset(current);
         return false;

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -235,6 +236,11 @@ private:
     QString CellTextHere(qint32 i, int f);
     QVariant FieldHere(const QString& name) const;
     double BalanceOf(qint32 i, const QString& name);
+    // The type-ahead in a whole table shown in the index of its first column
+    // (the cards, groups and ledgers by name): the record whose first column
+    // begins with `upperSearch`, found by one seek of `typed` in that index;
+    // -1 when none does. Nothing for any other list.
+    std::optional<qint32> SeekInNameIndex(const QString& typed, const QString& upperSearch);
     // Puts the recordset on record i of the list; false when it cannot.
     bool PositionRecordset(qint32 i);
     // Back to the first record of the list (RecordRun: the run's first).

@@ -93,6 +93,24 @@ double MenuClass::BalanceOf(qint32 i, const QString& name) {
     return sum;
 }
 
+std::optional<qint32> MenuClass::SeekInNameIndex(const QString& typed, const QString& upperSearch) {
+    if (IsMenu() || IsPopu1() || fields_.empty() || !recset_ || !recset_->IsOpen() ||
+        recset_->Type() != dbOpenTable || fields_[0].DataType != FieldType::Text)
+        return std::nullopt;
+    // Every index is named after the field it starts with.
+    if (recset_->Index().compare(fields_[0].FieldName, Qt::CaseInsensitive) != 0 || recset_->RecordCount() != count_)
+        return std::nullopt;
+    recset_->Seek(QStringLiteral(">="), typed);  // names compare without regard to case
+    if (recset_->NoMatch()) return -1;
+    const qint64 at = recset_->AbsolutePosition();
+    if (at < 0 || at >= count_) {
+        RewindRecordset();
+        return -1;
+    }
+    recsetPos_ = static_cast<qint32>(at);
+    return CellTextHere(recsetPos_, 0).trimmed().toUpper().startsWith(upperSearch) ? recsetPos_ : -1;
+}
+
 void MenuClass::SetMenuCheckBoxValueForEVENT(int rfIndex) {
     if (IsMenu() || count_ <= 0 || !moFrm || !PositionRecordset(pager_.Ci)) return;
     const QByteArray here = recset_->Bookmark();

@@ -195,7 +195,8 @@ void MenuPager::Last() {
 void MenuPager::ShowRecord(qint32 n) {
     if (Count <= 0) return;
     n = std::clamp<qint32>(n, 0, Count - 1);
-    Draw(false);
+    // Every row of the new page is drawn afresh, the old prompt's row too:
+    // it is not drawn plain first (in a long list that costs a far move).
     const bool nearStart = n < PageRows;
     const bool nearEnd = n > Count - PageRows;
     Ci = (nearStart || nearEnd) ? n - PageRows + 1 : n;

@@ -157,11 +157,15 @@ void Pragma(sqlite3* db, const char* sql) {
                                     << "-" << QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+// The page cache of a connection, and of a scan of a whole table (kibibytes).
+constexpr char kCacheSize[] = "PRAGMA cache_size = -16384";
+constexpr char kScanCacheSize[] = "PRAGMA cache_size = -2000";
+
 void Configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     RegisterLikeFunction(db);
-    Pragma(db, "PRAGMA cache_size = -16384");
+    Pragma(db, kCacheSize);
     // Exclusive use, as the organiser always had its file: the locks taken
     // once stay until the last database object closes, so no statement pays
     // for taking them again or for checking whether another program wrote.
@@ -451,6 +455,35 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create
     return conn;
 }
 
+namespace {
+
+// Keeps the journal of changed fence rows (also of rows changed by triggers).
+void NoteRowChange(void* journal, int op, const char* database, const char* table, sqlite3_int64 rowid) {
+    if (qstrcmp(table, kRankTable) != 0 || qstrcmp(database, "main") != 0) return;
+    auto* j = static_cast<RankJournal*>(journal);
+    if (op == SQLITE_UPDATE) j->Changed(rowid);
+    else j->Reshaped();
+}
+
+}  // namespace
+
+ScanCache::ScanCache(Connection& conn) : conn_(conn) { Pragma(conn_.db(), kScanCacheSize); }
+
+ScanCache::~ScanCache() { Pragma(conn_.db(), kCacheSize); }
+
+void RankJournal::Changed(qint64 id) {
+    constexpr size_t kKept = 4096;
+    if (ids_.size() >= kKept) {
+        first_ = end();
+        ids_.clear();
+    }
+    ids_.push_back(id);
+}
+
+Connection::Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {
+    sqlite3_update_hook(db_, NoteRowChange, &rankJournal_);
+}
+
 Connection::~Connection() {
     ranks_.clear();
     for (sqlite3_stmt* stmt : std::as_const(cache_)) sqlite3_finalize(stmt);
@@ -493,9 +526,15 @@ DataStamp Connection::Stamp() const {
     DataStamp s;
     s.changes = sqlite3_total_changes64(db_);
     s.generation = generation_;
-    Statement st = const_cast<Connection*>(this)->Cached(QStringLiteral("PRAGMA data_version"));
-    if (st && st.Step() == SQLITE_ROW) s.version = st.Column(0).toLongLong();
+    // The pager's count of commits (this connection's too), read without a statement.
+    unsigned int version = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK) s.version = version;
     return s;
+}
+
+qint64 Connection::OthersVersion() {
+    Statement st = Cached(QStringLiteral("PRAGMA data_version"));
+    return st && st.Step() == SQLITE_ROW ? st.Column(0).toLongLong() : -1;
 }
 
 int Connection::Exec(const QString& sql) {

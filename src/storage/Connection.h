@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -74,6 +75,25 @@ struct DataStamp {
     bool operator==(const DataStamp&) const = default;
 };
 
+// The fence rows of mv_rank that this connection's writes changed, in the
+// order of the changes, so that the counts of an index are brought up to date
+// by reading those rows again instead of all of them. Change number n (from
+// first() to end()) is changes()[n - first()]; a long run of changes (an
+// import) is forgotten, and a fence row added or removed counts a reshape.
+class RankJournal {
+public:
+    qint64 first() const { return first_; }
+    qint64 end() const { return first_ + static_cast<qint64>(ids_.size()); }
+    const std::vector<qint64>& changes() const { return ids_; }
+    qint64 reshapes() const { return reshapes_; }
+    void Changed(qint64 id);
+    void Reshaped() { ++reshapes_; }
+private:
+    std::vector<qint64> ids_;
+    qint64 first_ = 0;
+    qint64 reshapes_ = 0;
+};
+
 class Connection {
 public:
     // The shared connection for the file, opened when no holder has it open.
@@ -101,9 +121,13 @@ public:
     Statement Cached(const QString& sql);
     // A statement for SQL from elsewhere, finalized after use.
     OwnedStatement Prepare(const QString& sql);
+    // Cheap enough for every step of a cursor: no statement runs.
     DataStamp Stamp() const;
+    // Changes only when another connection commits to the file (a statement runs).
+    qint64 OthersVersion();
     // Marks every cached row stale (after a rollback or a failed write).
     void Touch() { ++generation_; }
+    const RankJournal& rankJournal() const { return rankJournal_; }
     // Runs SQL without results (several statements allowed); the engine's code.
     int Exec(const QString& sql);
     // The counts and fences of one index.
@@ -118,15 +142,29 @@ public:
     bool readOnly() const;
 
 private:
-    Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    Connection(sqlite3* db, QString path);
     static std::map<QString, std::weak_ptr<Connection>>& Registry();
 
     sqlite3* db_;
     QString path_;
     QHash<QString, sqlite3_stmt*> cache_;
     std::map<QString, std::unique_ptr<RankIndex>> ranks_;
+    RankJournal rankJournal_;
     qint64 generation_ = 0;
     bool damaged_ = false;
+};
+
+// While it lives, the connection's page cache is held at a small size (its
+// pages beyond that are let go), for a query that reads every page of a
+// table once.
+class ScanCache {
+public:
+    explicit ScanCache(Connection& conn);
+    ~ScanCache();
+    ScanCache(const ScanCache&) = delete;
+    ScanCache& operator=(const ScanCache&) = delete;
+private:
+    Connection& conn_;
 };
 
 // The one line that says why a write failed, in the program's words.

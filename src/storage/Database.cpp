@@ -31,6 +31,8 @@ namespace {
 constexpr qint64 kWalkLimit = 64;
 // Rows read ahead on each step of a walk.
 constexpr int kChunk = 32;
+// Rows read beyond a short move: about a page of a list.
+constexpr int kMoveAhead = 16;
 
 QByteArray EncodeBookmark(qint64 id) {
     QByteArray b(8, Qt::Uninitialized);
@@ -294,13 +296,11 @@ public:
         if (!gone_ && fresh() && wi_ + rows >= 0 && wi_ + rows < static_cast<qint64>(window_.size()))
             return standAt(static_cast<int>(wi_ + rows));
         if (steps <= kWalkLimit) {
-            const auto found = order().Walk(&pos_, false, forward, steps - 1, 1);
-            if (found.empty()) {
-                window_.clear();
-                atEnd(forward);
-            } else {
-                stand(found.front());
-            }
+            // The current record and the rows beyond it come along: a list
+            // goes on from there row by row, and back to where it was.
+            std::vector<Row> rows = order().Walk(&pos_, true, forward, 0, static_cast<int>(steps) + kMoveAhead);
+            const bool withCurrent = !rows.empty() && rows.front().rid == pos_.rid;
+            take(std::move(rows), forward, false, static_cast<int>(steps) - (withCurrent ? 0 : 1));
             return;
         }
         // Far: by position. A removed current record's place counts as the gap before the next one.
@@ -385,9 +385,10 @@ private:
         gone_ = false;
         onRecord();
     }
-    // Takes rows walked from the current place (or from an end when `fromEnd`).
-    void take(std::vector<Row> rows, bool forward, bool fromEnd) {
-        if (rows.empty()) {
+    // Takes rows walked from the current place (or from an end when
+    // `fromEnd`) and stands on the one `at` steps into the walk.
+    void take(std::vector<Row> rows, bool forward, bool fromEnd, int at = 0) {
+        if (static_cast<int>(rows.size()) <= at) {
             window_.clear();
             if (fromEnd) empty();
             else atEnd(forward);
@@ -396,7 +397,7 @@ private:
         if (!forward) std::reverse(rows.begin(), rows.end());
         window_ = std::move(rows);
         stamp_ = conn_.Stamp();
-        standAt(forward ? 0 : static_cast<int>(window_.size()) - 1);
+        standAt(forward ? at : static_cast<int>(window_.size()) - 1 - at);
     }
 
     Connection& conn_;
@@ -849,10 +850,20 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     return OpenQuery(sql, {}, type);
 }
 
-std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVariantList& values, int type) {
+std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVariantList& values, int type,
+                                               bool wholeTable) {
     if (!IsOpen()) return nullptr;
     Connection& conn = *state_->conn;
-    OwnedStatement st = conn.Prepare(sql);
+    std::optional<ScanCache> scan;
+    if (wholeTable) scan.emplace(conn);
+    // "SELECT * FROM TBLn ..." keeps the record numbers and stays updatable:
+    // only they are read.
+    static const QRegularExpression oneTable(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+(FROM\\s+\"?(TBL[1-6])\"?(?:\\s+(?:WHERE|ORDER)\\b.*)?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = oneTable.match(sql);
+    const TableDef* table = m.hasMatch() && type != dbOpenSnapshot ? FindTable(m.captured(2)) : nullptr;
+    OwnedStatement st = conn.Prepare(table ? QStringLiteral("SELECT FLD1 ") + m.captured(1) : sql);
     if (!st) return nullptr;
     for (int i = 0; i < values.size(); ++i) {
         if (BindValue(st.get(), i + 1, values[i]) != SQLITE_OK) {
@@ -860,26 +871,13 @@ std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVarian
             return nullptr;
         }
     }
-    // "SELECT * FROM TBLn ..." keeps the record numbers and stays updatable.
-    static const QRegularExpression oneTable(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+\"?(TBL[1-6])\"?(?:\\s+(?:WHERE|ORDER)\\b.*)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = oneTable.match(sql);
-    const TableDef* table = m.hasMatch() && type != dbOpenSnapshot ? FindTable(m.captured(1)) : nullptr;
     const int columns = sqlite3_column_count(st.get());
-    int keyColumn = -1;
-    QStringList names;
-    for (int i = 0; i < columns; ++i) {
-        names << QString::fromUtf8(sqlite3_column_name(st.get(), i));
-        if (names.last().compare(QLatin1String("FLD1"), Qt::CaseInsensitive) == 0 && keyColumn < 0) keyColumn = i;
-    }
-    if (keyColumn < 0) table = nullptr;
     std::vector<qint64> keys;
     std::vector<Row> rows;
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         if (table) {
-            keys.push_back(sqlite3_column_int64(st.get(), keyColumn));
+            keys.push_back(sqlite3_column_int64(st.get(), 0));
             continue;
         }
         Row row;
@@ -893,7 +891,11 @@ std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVarian
     }
     std::unique_ptr<Cursor> cursor;
     if (table) cursor = std::make_unique<KeysetCursor>(conn, *table, std::move(keys));
-    else cursor = std::make_unique<SnapshotCursor>(names, std::move(rows));
+    else {
+        QStringList names;
+        for (int i = 0; i < columns; ++i) names << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        cursor = std::make_unique<SnapshotCursor>(names, std::move(rows));
+    }
     cursor->first();
     return std::unique_ptr<Recordset>(new Recordset(state_, std::move(cursor)));
 }

@@ -139,8 +139,12 @@ public:
     // a read-only one). Null when the source cannot be opened.
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = 0);
     // A result set of SQLite SQL with ?-parameters bound to `values`: user text
-    // goes in as a value, never into the SQL.
-    std::unique_ptr<Recordset> OpenQuery(const QString& sql, const QVariantList& values, int type = dbOpenDynaset);
+    // goes in as a value, never into the SQL. A query that reads every record
+    // of its table (a find) says so with `wholeTable`: it runs with a small
+    // page cache, as a scan's pages are read once and growing the cache by
+    // the table's size costs more than reading them.
+    std::unique_ptr<Recordset> OpenQuery(const QString& sql, const QVariantList& values, int type = dbOpenDynaset,
+                                         bool wholeTable = false);
     // Runs a query in the old dialect that changes records; false (after a
     // notice) when it fails.
     bool Execute(const QString& jetSql);

@@ -188,6 +188,12 @@ QVariantList RankIndex::FenceKey(const Position& position) const {
 bool RankIndex::Load() {
     const DataStamp now = conn_.Stamp();
     if (loaded_ && now == stamp_) return true;
+    // Only this connection wrote since: the fences it changed are read again.
+    const qint64 others = conn_.OthersVersion();
+    if (loaded_ && now.generation == stamp_.generation && others == others_ && others >= 0 && Refresh()) {
+        stamp_ = now;
+        return true;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         fences_.clear();
         Statement st = conn_.Cached(QStringLiteral(
@@ -225,7 +231,35 @@ bool RankIndex::Load() {
         byId_.insert(fences_[i].id, static_cast<int>(i));
     }
     stamp_ = conn_.Stamp();
+    others_ = conn_.OthersVersion();
+    seen_ = conn_.rankJournal().end();
+    reshapes_ = conn_.rankJournal().reshapes();
     loaded_ = true;
+    return true;
+}
+
+bool RankIndex::Refresh() {
+    const RankJournal& journal = conn_.rankJournal();
+    if (journal.reshapes() != reshapes_ || seen_ < journal.first()) return false;
+    std::vector<int> changed;  // buckets of this index
+    for (qint64 n = seen_; n < journal.end(); ++n) {
+        const auto it = byId_.constFind(journal.changes()[static_cast<size_t>(n - journal.first())]);
+        if (it != byId_.constEnd()) changed.push_back(*it);
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (int bucket : changed) {
+        Fence& fence = fences_[static_cast<size_t>(bucket)];
+        Statement st = conn_.Cached(QStringLiteral("SELECT cnt FROM mv_rank WHERE id = ?"));
+        if (!st || !st.Bind({fence.id}) || st.Step() != SQLITE_ROW) return false;
+        fence.count = st.Column(0).toLongLong();
+        // Out of balance: the whole load puts it right.
+        if (fence.count > 2 * kRankBucket || (!fence.first && fence.count <= 0)) return false;
+    }
+    if (!changed.empty())
+        for (size_t i = static_cast<size_t>(changed.front()) + 1; i < fences_.size(); ++i)
+            before_[i] = before_[i - 1] + fences_[i - 1].count;
+    seen_ = journal.end();
     return true;
 }
 

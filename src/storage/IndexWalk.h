@@ -90,6 +90,10 @@ private:
         qint64 count = 0;
     };
     bool Load();
+    // Brings loaded counts up to date with this connection's own writes by
+    // reading again only the fences they changed; false when it cannot (a
+    // fence added or removed, the changes forgotten, a bucket out of balance).
+    bool Refresh();
     bool Rebalance();
     QVariantList FenceKey(const Position& position) const;
 
@@ -101,6 +105,9 @@ private:
     QHash<qint64, int> byId_;
     DataStamp stamp_;
     DataStamp failedRebalance_;
+    qint64 others_ = -1;   // the commits of other connections then
+    qint64 seen_ = 0;      // the journal's end when the counts were last read
+    qint64 reshapes_ = 0;  // the journal's reshapes then
     bool loaded_ = false;
 };
 

@@ -195,6 +195,14 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const c
     return true;
 }
 
+bool SyncFile(const QString& path, QString* error) {
+    Fd fd(::open(Native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.ok() && ::fsync(fd.get()) == 0 && fd.close()) return true;
+    LogFailure("flushing", path);
+    if (error) *error = ErrnoText();
+    return false;
+}
+
 bool RenameOver(const QString& from, const QString& to, QString* error) {
     if (::rename(Native(from).constData(), Native(to).constData()) != 0) {
         LogFailure("renaming over", to);

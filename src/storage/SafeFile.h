@@ -42,6 +42,8 @@ bool WriteByteAt(const QString& path, qint64 position, char byte);
 // On failure the temporary file is removed and `error` says why.
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const char* faultBeforeRename,
                            QString* error = nullptr);
+// Flushes a file that another writer made (the engine's compacted copy) to disk.
+bool SyncFile(const QString& path, QString* error = nullptr);
 // Renames `from` over `to` in one step and flushes the folder entry.
 bool RenameOver(const QString& from, const QString& to, QString* error = nullptr);
 

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QTemporaryFile>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/AppState.h"
 #include "base/DateParse.h"
@@ -57,8 +59,8 @@ std::optional<double> AsNumber(const QVariant& v) {
 
 void ForceNoMatch(Recordset* rs) { rs->Seek(QStringLiteral("="), -1); }
 
-std::unique_ptr<Recordset> FindIn(Database* db, const QString& sql, const QVariantList& values) {
-    return db ? db->OpenQuery(sql, values, dbOpenDynaset) : nullptr;
+std::unique_ptr<Recordset> FindIn(Database* db, const QString& sql, const QVariantList& values, bool wholeTable) {
+    return db ? db->OpenQuery(sql, values, dbOpenDynaset, wholeTable) : nullptr;
 }
 
 }  // namespace
@@ -213,19 +215,23 @@ QDate FieldAsDate(const Recordset* rs, const QString& field) {
 
 // ---- Finds ----
 
+// The finds read every record anyway: the table is scanned in its own order
+// and the few hits sorted afterwards ("+" keeps SQLite from walking the day or
+// name index instead, which looks up every record of the table in index order).
+
 std::unique_ptr<Recordset> FindEvents(Database* db, const QString& text) {
-    return FindIn(db, QStringLiteral("SELECT * FROM TBL1 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY FLD2 DESC, FLD1 DESC"),
-                  {LikeContains(text)});
+    return FindIn(db, QStringLiteral("SELECT * FROM TBL1 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY +FLD2 DESC, FLD1 DESC"),
+                  {LikeContains(text)}, true);
 }
 
 std::unique_ptr<Recordset> FindNotes(Database* db, const QString& text) {
-    return FindIn(db, QStringLiteral("SELECT * FROM TBL2 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY FLD2 DESC, FLD1 DESC"),
-                  {LikeContains(text)});
+    return FindIn(db, QStringLiteral("SELECT * FROM TBL2 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY +FLD2 DESC, FLD1 DESC"),
+                  {LikeContains(text)}, true);
 }
 
 std::unique_ptr<Recordset> FindCards(Database* db, const QString& text) {
-    return FindIn(db, QStringLiteral("SELECT * FROM TBL3 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY FLD2KEY, FLD1"),
-                  {LikeContains(text)});
+    return FindIn(db, QStringLiteral("SELECT * FROM TBL3 WHERE FLD3 LIKE ? ESCAPE '\\' ORDER BY +FLD2KEY, FLD1"),
+                  {LikeContains(text)}, true);
 }
 
 std::unique_ptr<Recordset> FindVouchers(Database* db, qint32 ledger, const QString& text, const QDate& from,
@@ -233,35 +239,73 @@ std::unique_ptr<Recordset> FindVouchers(Database* db, qint32 ledger, const QStri
     return FindIn(db,
                   QStringLiteral("SELECT * FROM TBL5 WHERE FLD2 = ? AND FLD5 LIKE ? ESCAPE '\\' "
                                  "AND FLD4 >= ? AND FLD4 <= ? ORDER BY FLD4, FLD1"),
-                  {ledger, LikeContains(text), StoredDayText(from), StoredDayText(to)});
+                  {ledger, LikeContains(text), StoredDayText(from), StoredDayText(to)}, false);
 }
 
 // ---- Repair and compaction ----
 
+namespace {
+
+// The records of a table, counted through its smallest index or its pages.
+std::optional<qint64> CountRows(Connection& conn, const TableDef& table) {
+    Statement st = conn.Cached(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table.name));
+    if (!st || st.Step() != SQLITE_ROW) return std::nullopt;
+    return st.Column(0).toLongLong();
+}
+
+// The number of entries each index's counts hold, by index ("TBL1.FLD2").
+QHash<QString, qint64> KeptTotals(Connection& conn) {
+    QHash<QString, qint64> totals;
+    Statement st = conn.Cached(QStringLiteral("SELECT ix, sum(cnt) FROM mv_rank GROUP BY ix"));
+    while (st && st.Step() == SQLITE_ROW) totals.insert(st.Column(0).toString(), st.Column(1).toLongLong());
+    return totals;
+}
+
+// Why the compacted copy cannot replace the file; empty when it can. Every
+// table of the copy must hold as many records as the counts kept with every
+// write say (counted apart from the pages that were copied). Counts that had
+// drifted from the records are made exact in the copy, provided the file
+// itself holds as many records as the copy.
+QString CheckCopy(Connection& source, Connection& copy) {
+    const QHash<QString, qint64> kept = KeptTotals(copy);
+    for (const TableDef& table : Tables()) {
+        const auto rows = CountRows(copy, table);
+        if (!rows) return QStringLiteral("The Compacted Copy Could Not Be Checked.");
+        for (const IndexDef& index : table.indexes) {
+            if (kept.value(RankName(table, index), -1) == *rows) continue;
+            const auto had = CountRows(source, table);
+            if (had != rows)
+                return QStringLiteral("The DB File Is Damaged And Cannot Be Repaired Here: Table %1 Holds %2 Records, "
+                                      "Its Copy %3.")
+                    .arg(QLatin1String(table.name))
+                    .arg(had.value_or(-1))
+                    .arg(*rows);
+            if (!copy.Rank(table, index).Rebuild() || copy.Rank(table, index).Total() < 0)
+                return QStringLiteral("The Compacted Copy Could Not Be Checked.");
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
 bool PurgeEventDatabase(QString* error) {
     const QString path = EventFilePath(QString::fromLatin1(kEventFile));
-    auto fail = [error, &path](const QString& why) {
+    QString copy;
+    auto fail = [error, &path, &copy](const QString& why) {
         qCInfo(lcStorage).noquote() << "purging" << path << "failed -" << why;
+        if (!copy.isEmpty()) QFile::remove(copy);
         if (error) *error = why;
         return false;
     };
     if (path.isEmpty() || RegularFileSize(path) <= 0) return fail(QStringLiteral("DB File Not Found."));
     if (IsDatabaseFileOpen(path)) return fail(QStringLiteral("The DB File Is In Use."));
 
-    QString copy;
     {
         OpenStatus status;
         QString detail;
-        auto conn = Connection::Acquire(path, false, status, detail);
-        if (!conn) return fail(detail.isEmpty() ? QStringLiteral("The DB File Cannot Be Opened.") : detail);
-        auto check = conn->Prepare(QStringLiteral("PRAGMA integrity_check"));
-        const int rc = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
-        const QString verdict = rc == SQLITE_ROW ? ColumnValue(check.get(), 0).toString()
-                                                 : WriteFailureReason(rc, conn->db());
-        check = OwnedStatement();
-        if (verdict != u"ok")
-            return fail(QStringLiteral("The DB File Is Damaged And Cannot Be Repaired Here: ") + verdict.section(u'\n', 0, 0));
-
+        auto source = Connection::Acquire(path, false, status, detail);
+        if (!source) return fail(detail.isEmpty() ? QStringLiteral("The DB File Cannot Be Opened.") : detail);
         // Not named *.mvf, so that a copy left by a crash is never taken for a data file.
         QTemporaryFile temp(path + QStringLiteral(".purge-XXXXXX"));
         temp.setAutoRemove(false);
@@ -270,37 +314,30 @@ bool PurgeEventDatabase(QString* error) {
         temp.close();
         QString quoted = copy;
         quoted.replace(u'\'', QStringLiteral("''"));
-        const int vacuum = conn->Exec(QStringLiteral("VACUUM INTO '") + quoted + u'\'');
+        // The compaction reads every page of every table and index once, each
+        // page's cells checked as it is read: a damaged page stops it.
+        const ScanCache once(*source);
+        source->Exec(QStringLiteral("PRAGMA cell_size_check = ON"));
+        const int vacuum = source->Exec(QStringLiteral("VACUUM INTO '") + quoted + u'\'');
         if (vacuum != SQLITE_OK) {
-            const QString why = WriteFailureReason(vacuum, conn->db());
-            QFile::remove(copy);
-            return fail(why);
+            const QString why = WriteFailureReason(vacuum, source->db());
+            return fail(IsDamageCode(vacuum)
+                            ? QStringLiteral("The DB File Is Damaged And Cannot Be Repaired Here: ") +
+                                  QString::fromUtf8(sqlite3_errmsg(source->db()))
+                            : why);
         }
+        auto compacted = Connection::Acquire(copy, false, status, detail);
+        if (!compacted) return fail(detail.isEmpty() ? QStringLiteral("The Compacted Copy Could Not Be Checked.") : detail);
+        const ScanCache counting(*compacted);
+        const QString why = CheckCopy(*source, *compacted);
+        if (!why.isEmpty()) return fail(why);
     }
-    {
-        // The copy counts its entries afresh, so the counts are exact after a purge.
-        OpenStatus status;
-        QString detail;
-        auto conn = Connection::Acquire(copy, false, status, detail);
-        bool counted = conn != nullptr;
-        if (conn) {
-            for (const TableDef& table : Tables())
-                for (const IndexDef& index : table.indexes)
-                    counted = counted && conn->Rank(table, index).Rebuild() && conn->Rank(table, index).Total() >= 0;
-        }
-        if (!counted) {
-            conn.reset();
-            QFile::remove(copy);
-            return fail(detail.isEmpty() ? QStringLiteral("The Compacted Copy Could Not Be Checked.") : detail);
-        }
-    }
+    // The engine leaves its copy unflushed; it must be on disk before it takes the file's name.
+    QString why;
+    if (!SyncFile(copy, &why)) return fail(why);
     QFile::setPermissions(copy, QFile::permissions(path));
     FaultPoint("PurgeEventDatabase.BeforeRename");
-    QString why;
-    if (!RenameOver(copy, path, &why)) {
-        QFile::remove(copy);
-        return fail(why);
-    }
+    if (!RenameOver(copy, path, &why)) return fail(why);
     return true;
 }
 

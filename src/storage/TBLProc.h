@@ -3,7 +3,7 @@
 // folder, the next free record number, key look-ups and positioning of table
 // recordsets, counts and sums, the field readers, the finds of the record
 // lists (user text bound as a value, never put into SQL) and the purge
-// (integrity check, compaction, atomic replacement). Every operation swallows
+// (compaction, a check of the copy, atomic replacement). Every operation swallows
 // engine errors and returns its neutral value (0, empty text, null); a null
 // database or recordset is accepted everywhere and does nothing.
 // Called by the editors, lists, reports, reminders and maintenance.
@@ -76,11 +76,13 @@ QDate FieldAsDate(const Recordset* rs, const QString& field);
 // ignored for every letter; "%" and "_" are plain characters. The results
 // are updatable result sets.
 
-// Events whose description holds the text, newest day first.
+// Events whose description holds the text, newest day first; on one day the
+// higher record number first.
 std::unique_ptr<Recordset> FindEvents(Database* db, const QString& text);
-// Notes whose text holds it, newest day first.
+// Notes whose text holds it, in the same order as the events.
 std::unique_ptr<Recordset> FindNotes(Database* db, const QString& text);
-// Visiting cards whose phone/address field holds it, in name order.
+// Visiting cards whose phone/address field holds it, in name order (letter
+// case ignored); equal names by record number.
 std::unique_ptr<Recordset> FindCards(Database* db, const QString& text);
 // Vouchers of the ledger whose narration holds it, dated from..to, by day.
 std::unique_ptr<Recordset> FindVouchers(Database* db, qint32 ledger, const QString& text, const QDate& from,
@@ -88,11 +90,13 @@ std::unique_ptr<Recordset> FindVouchers(Database* db, qint32 ledger, const QStri
 
 // ---- Repair and compaction ----
 
-// Checks event.mvf (integrity check), compacts it into a new file in the same
-// folder (VACUUM INTO), recounts that copy and renames it over event.mvf. The
-// old file stays untouched until the rename. Refused while a database object
-// is open and for a file that fails the check. False with `error` set (one
-// line, for "Could Not Purge Data") when nothing was replaced.
+// Compacts event.mvf into a new file in the same folder (VACUUM INTO, which
+// reads every page of the file and stops at a damaged one), checks that every
+// table of the copy holds as many records as the counts kept with the file
+// say, flushes it and renames it over event.mvf. The old file stays untouched
+// until the rename. Refused while a database object is open and for a file
+// that turns out damaged. False with `error` set (one line, for "Could Not
+// Purge Data") when nothing was replaced.
 bool PurgeEventDatabase(QString* error = nullptr);
 
 }  // namespace mv

@@ -113,19 +113,21 @@ protected:
     }
 
     // The visiting-card list of the record list view: names in name order,
-    // the prompt following the pointer, a find box returning the name.
-    void ShowCards() {
+    // the prompt following the pointer, a find box returning the name. With
+    // a find text, the cards found (in name order, from a query).
+    void ShowCards(const QString& findText = QString()) {
         const mv::Colour base = mv::Rgb(225, 210, 142);
         const mv::ListColours c = ViewColours(base);
+        owner.reset();  // a list shown before gives up the owner's number first
         owner = std::make_unique<TestOwner>(10);
-        rs = db->OpenRecordset("TBL3");
+        rs = findText.isEmpty() ? db->OpenRecordset("TBL3") : mv::FindCards(db.get(), findText);
         mv::MenuClass& m = owner->menu;
         mv::SetUpRecordList(m, mv::ListMode::Records, ViewLook(base),
                             {{.Width = 200, .Title = "Name", .FieldName = "FLD2", .RowForeColor = c.Fore,
                               .RowBackColor = c.Base},
                              {.Width = 220, .Title = "Ph No / Address / Email etc", .FieldName = "FLD3",
                               .RowForeColor = c.Fore, .RowBackColor = c.Base}},
-                            rs.get(), "FLD2", mv::CountRecords(db.get(), "TBL3", ""));
+                            rs.get(), findText.isEmpty() ? "FLD2" : "", static_cast<qint32>(rs->RecordCount()));
         mv::GetMenuArgs a = ViewArgs(*owner, base);
         mvtest::WithFindBox(a, 4, 384, 193, 15);
         a.rfUserGIForeColor = c.Fore;
@@ -221,6 +223,34 @@ TEST_F(MenuRecordsTest, TypingFindsANameNearTheEndOfAThousand) {
     const qint32 kate = static_cast<qint32>(names.indexOf(QRegularExpression("^Kate.*")));
     owner->Type("ka");
     EXPECT_EQ(m.GetMenuLastCi(), kate);
+}
+
+TEST_F(MenuRecordsTest, TypingLandsOnTheFirstNameThatBeginsSoInTheTableAndInFoundCards) {
+    const QStringList names = SortedNames(3000);  // each first name 115 times or more
+    AddCards(names);
+    const auto firstStarting = [&](const QString& typed) {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].startsWith(typed, Qt::CaseInsensitive)) return static_cast<qint32>(i);
+        return qint32(-1);
+    };
+    // The phone numbers are "Phone 1000" ... "Phone 3999": every card is found.
+    for (const QString& find : {QString(), QStringLiteral("phone")}) {
+        SCOPED_TRACE(find.isEmpty() ? "the table" : "the cards found");
+        ShowCards(find);
+        mv::MenuClass& m = owner->menu;
+        ASSERT_EQ(m.RecordCount(), 3000);
+        for (const char* typed : {"zelda", "a", "yuri 1", "ka", "emil 0", "xen"}) {
+            owner->Key(Qt::Key_Home);
+            owner->Type(QString::fromLatin1(typed).remove(u' '));
+            const QString shown = owner->FindText();
+            EXPECT_EQ(m.GetMenuLastCi(), firstStarting(shown)) << typed;
+            EXPECT_TRUE(m.GetMenuLastPrompt().startsWith(shown, Qt::CaseInsensitive)) << typed;
+        }
+        owner->Key(Qt::Key_Home);
+        owner->Type("q");  // no name begins with Q: taken back, the prompt stays
+        EXPECT_EQ(owner->FindText(), QString());
+        EXPECT_EQ(m.GetMenuLastCi(), 0);
+    }
 }
 
 TEST_F(MenuRecordsTest, CtrlSpaceCompletesTheFindBoxToTheEndOfTheWord) {

@@ -336,6 +336,55 @@ TEST_F(DatabaseTest, CardNoteAndVoucherFinds) {
     EXPECT_TRUE(texts(FindCards(nullptr, QStringLiteral("x")), "FLD2").isEmpty());
 }
 
+TEST_F(DatabaseTest, FindsKeepTheirRecordsAndOrderNewestFirstTiesByTheHigherNumber) {
+    // Added so that neither the record numbers nor the days alone give the order.
+    const std::pair<QVariant, const char*> events[] = {
+        {QDate(2005, 3, 1), "Lunch in Z\u00FCrich"},    // 1
+        {QDate(2005, 3, 3), "Z\u00DCRICH airport"},     // 2
+        {QDate(2005, 3, 1), "z\u00FCrich again"},       // 3
+        {QDate(2005, 3, 2), "Zurich without the dots"},  // 4
+        {QDate(2005, 3, 3), "Meeting in z\u00FCRICH"},  // 5
+        {QDate(2004, 12, 31), "Old ZZ\u00DCrich trip"}, // 6
+        {QDate(2005, 3, 2), "Nothing here"},             // 7
+        {QVariant(), "Z\u00FCrich, no day"},            // 8: after every dated one
+    };
+    for (const auto& [day, text] : events) Add("TBL1", {{"FLD2", day}, {"FLD3", QString::fromUtf8(text)}});
+    const std::pair<QDate, const char*> notes[] = {
+        {QDate(2006, 1, 2), "Z\u00FCrich\nsecond line"}, {QDate(2006, 1, 1), "not here"},
+        {QDate(2006, 1, 2), "via Z\u00DCRICH"},         {QDate(2006, 1, 5), "ends in z\u00FCrich"}};
+    for (const auto& [day, text] : notes) Add("TBL2", {{"FLD2", day}, {"FLD3", QString::fromUtf8(text)}});
+    const std::pair<const char*, const char*> cards[] = {
+        {"bob", "Z\u00FCrich office"}, {"Alice", "z\u00FCrich"}, {"BOB", "Z\u00DCRICH home"},
+        {"Carl", "Bern"},               {"Bob", "near Z\u00FCrich"}};
+    for (const auto& [name, text] : cards) Add("TBL3", {{"FLD2", QString::fromUtf8(name)}, {"FLD3", QString::fromUtf8(text)}});
+    // Text stored by another tool, with bytes that are not UTF-8 around the word.
+    db.reset();
+    ASSERT_TRUE(RawExec(QStringLiteral(
+        "INSERT INTO TBL1 (FLD1, FLD2, FLD3) VALUES (9, '2005-03-02', CAST(x'FF7AC3BC72696368FF' AS TEXT))")));
+
+    using Find = std::unique_ptr<Recordset> (*)(Database*, const QString&);
+    struct Case {
+        const char* what;
+        Find find;
+        QString text;
+        QList<qint32> numbers;
+    };
+    const Case cases[] = {
+        {"events", FindEvents, QStringLiteral("Z\u00DCRICH"), {5, 2, 9, 3, 1, 6, 8}},
+        {"events, lower case", FindEvents, QStringLiteral("z\u00FCrich"), {5, 2, 9, 3, 1, 6, 8}},
+        {"events without the dots", FindEvents, QStringLiteral("zurich"), {4}},
+        {"notes", FindNotes, QStringLiteral("Z\u00DCRICH"), {4, 3, 1}},
+        {"cards by name, equal names by number", FindCards, QStringLiteral("Z\u00DCRICH"), {2, 1, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        auto rs = c.find(&Db(), c.text);
+        ASSERT_TRUE(rs) << c.what;
+        QList<qint32> found;
+        for (; !rs->Eof(); rs->MoveNext()) found << FieldAsLong(rs.get(), QStringLiteral("FLD1"));
+        EXPECT_EQ(found, c.numbers) << c.what;
+    }
+}
+
 TEST_F(DatabaseTest, DatabaseObjectsShareOneConnectionClosedWithTheLast) {
     auto first = OpenEventDatabase();
     auto second = OpenEventDatabase();
@@ -698,6 +747,47 @@ TEST_F(UnusableFileTest, PurgeCompactsTheFileAndKeepsEveryRecord) {
     rs->SetAbsolutePosition(999);
     EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), 3000);
     EXPECT_TRUE(ui->notices.isEmpty());
+}
+
+TEST_F(UnusableFileTest, APurgeNeverCompactsADamagedFileAndLeavesItAsItWas) {
+    // A page of the table, or of its day index, overwritten: the file still
+    // opens (only its schema is read then), the compaction stops at the page.
+    for (const char* object : {"TBL1", "TBL1_FLD2"}) {
+        SCOPED_TRACE(object);
+        QDir(dataDir()).removeRecursively();
+        QDir().mkpath(dataDir());
+        MakeDatabaseWithRecords(3000);
+        const qint64 page = Raw(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(object))).toLongLong();
+        const qint64 pageSize = Raw(QStringLiteral("PRAGMA page_size")).toLongLong();
+        ASSERT_GT(page, 1);
+        QByteArray bytes = ReadBytes(dbPath());
+        bytes.replace((page - 1) * pageSize, pageSize, QByteArray(pageSize, '\x7f'));
+        WriteBytes(dbPath(), bytes);
+        QString error;
+        EXPECT_FALSE(PurgeEventDatabase(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Damaged"))) << error.toStdString();
+        EXPECT_EQ(ReadBytes(dbPath()), bytes);
+        EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("event.mvf")});
+    }
+}
+
+TEST_F(UnusableFileTest, APurgeMakesCountsThatHadDriftedExactAgain) {
+    MakeDatabaseWithRecords(3000);
+    ASSERT_TRUE(RawExec(QStringLiteral("UPDATE mv_rank SET cnt = cnt + 5 WHERE ix = 'TBL1.FLD2' AND k1 IS NULL")));
+    {
+        auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+        rs->SetIndex(QStringLiteral("FLD2"));
+        ASSERT_EQ(rs->RecordCount(), 3005);  // what the counts say before the purge
+    }
+    db.reset();
+    QString error;
+    ASSERT_TRUE(PurgeEventDatabase(&error)) << error.toStdString();
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    rs->SetIndex(QStringLiteral("FLD2"));
+    EXPECT_EQ(rs->RecordCount(), 3000);
+    rs->MoveLast();
+    EXPECT_EQ(rs->AbsolutePosition(), 2999);
+    EXPECT_EQ(Raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 TEST_F(UnusableFileTest, CrashBeforeThePurgedCopyReplacesTheFileLeavesItWhole) {

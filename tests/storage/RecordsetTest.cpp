@@ -156,6 +156,45 @@ TEST_F(RecordsetTest, CountsAndPositionsStayExactThroughInsertsDeletesAndKeyChan
     ExpectOrder(*rs, Numbers(keys), rng);
 }
 
+TEST_F(RecordsetTest, CountsFollowSingleWritesAWriteThatFailsAndARollback) {
+    std::mt19937 rng(5);
+    std::vector<Key> keys = AddEvents(1, 5000, 40, rng);
+    auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+    rs->SetIndex(QStringLiteral("FLD2"));
+    ASSERT_EQ(rs->RecordCount(), 5000);  // the counts are loaded (and balanced) before the writes
+    auto byNumber = Db().OpenRecordset(QStringLiteral("TBL1"));
+    const QDate middle = QDate(2005, 1, 20);
+
+    // One record in, one out, one moved to another day: each counted where it lies.
+    ASSERT_TRUE(byNumber->AddNew());
+    byNumber->SetField(QStringLiteral("FLD1"), 6000);
+    byNumber->SetField(QStringLiteral("FLD2"), middle);
+    ASSERT_TRUE(byNumber->Update());
+    keys.emplace_back(middle, 6000);
+    byNumber->Seek(QStringLiteral("="), 2500);
+    ASSERT_TRUE(byNumber->Delete());
+    std::erase_if(keys, [](const Key& k) { return std::get<1>(k) == 2500; });
+    byNumber->Seek(QStringLiteral("="), 10);
+    ASSERT_TRUE(byNumber->Edit());
+    byNumber->SetField(QStringLiteral("FLD2"), QDate(2004, 6, 1));
+    ASSERT_TRUE(byNumber->Update());
+    for (Key& k : keys)
+        if (std::get<1>(k) == 10) std::get<0>(k) = QDate(2004, 6, 1);
+    ExpectOrder(*rs, Numbers(keys), rng);
+
+    // A record number already in use: nothing is written, nothing counted.
+    ASSERT_TRUE(byNumber->AddNew());
+    byNumber->SetField(QStringLiteral("FLD1"), 11);
+    byNumber->SetField(QStringLiteral("FLD2"), middle);
+    EXPECT_FALSE(byNumber->Update());
+    ui->notices.clear();
+    // Records added and then undone leave the counts as they were.
+    ASSERT_TRUE(Db().BeginTrans());
+    AddEvents(7000, 10, 40, rng);
+    ASSERT_TRUE(Db().Rollback());
+    ExpectOrder(*rs, Numbers(keys), rng);
+}
+
 TEST_F(RecordsetTest, VoucherIndexOrdersByLedgerDayAndAmount) {
     std::mt19937 rng(3);
     using VKey = std::tuple<qint32, QDate, double, qint32>;

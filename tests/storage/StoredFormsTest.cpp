@@ -92,6 +92,18 @@ TEST(StoredFormsTest, LikeIgnoresLetterCaseForEveryLetterAndEscapesUserText) {
         {LikeContains(QString()), QString(), true},
         {QStringLiteral("a_c%"), QStringLiteral("ABCdef"), true},
         {QStringLiteral("a_c"), QStringLiteral("ac"), false},
+        // The search for a text anywhere: a start that fails and a second try
+        // that overlaps it, the text at either end, characters of several
+        // bytes that fold to a plain letter, and to and from four bytes.
+        {LikeContains(QStringLiteral("Z\u00FCRICH")), QStringLiteral("ZZ\u00DCrich"), true},
+        {LikeContains(QStringLiteral("aab")), QStringLiteral("aaab"), true},
+        {LikeContains(QStringLiteral("aab")), QStringLiteral("aaa"), false},
+        {LikeContains(QStringLiteral("end")), QStringLiteral("the END"), true},
+        {LikeContains(QStringLiteral("the")), QStringLiteral("THE end"), true},
+        {LikeContains(QStringLiteral("kelvin")), QStringLiteral("\u212Aelvin"), true},
+        {LikeContains(QStringLiteral("\u017Ft")), QStringLiteral("LAST"), true},
+        {LikeContains(QStringLiteral("z\u00FCrich")), QStringLiteral("Zurich"), false},
+        {LikeContains(QStringLiteral("\U0001F600x")), QStringLiteral("a\U0001F600X"), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LikeMatches(c.pattern, c.text, u'\\'), c.matches)
