@@ -40,6 +40,7 @@
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "storage/SafeFile.h"
 #include "storage/TBLProc.h"
 #include "templates/TemplateProc.h"
 
@@ -328,9 +329,11 @@ void BM_Purge_1M(benchmark::State& state) {
         state, row,
         [&] {
             App().ProgramFolder = folder;
-            return Millis([&] {
+            const double ms = Millis([&] {
                 if (!PurgeEventDatabase(&error)) std::fprintf(stderr, "purge failed: %s\n", qPrintable(error));
             });
+            WaitForFilesLetGo();  // the old file is gone before the command runs
+            return ms;
         },
         [&] {
             QFile::remove(copy);
@@ -411,13 +414,12 @@ void BM_TypeAhead_1M_vs_1k(benchmark::State& state) {
     if (!found) state.SkipWithError("a name was not found");
 }
 
-// Page Down 30 times from the top.
+// Page Down 30 times from the top: the median of the thirty.
 double Paging(CardList& list) {
     list.Key(36);
-    const double ms = Millis([&] {
-        for (int i = 0; i < 30; ++i) list.Key(34);
-    });
-    return ms / 30.0;
+    std::vector<double> each;
+    for (int i = 0; i < 30; ++i) each.push_back(Millis([&] { list.Key(34); }));
+    return Median(each);
 }
 
 void BM_Paging_1M_vs_1k(benchmark::State& state) {

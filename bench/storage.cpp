@@ -220,6 +220,19 @@ void BM_SumFieldOfOneLedgerInARange(benchmark::State& state) {
 }
 BENCHMARK(BM_SumFieldOfOneLedgerInARange)->Unit(benchmark::kMicrosecond);
 
+// A group's balance in a range, as a row of the groups list computes it: the
+// vouchers of its 20 ledgers in five of the 25 years.
+void BM_SumFieldOfOneGroupInARange(benchmark::State& state) {
+    Database& db = Fixture();
+    std::mt19937 rng(10);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SumField(
+            &db, QStringLiteral("TBL5"), QStringLiteral("FLD3"),
+            QStringLiteral(" WHERE FLD2 IN (SELECT FLD1 From TBL4 WHERE FLD4=%1) AND ").arg(1 + rng() % kGroups) +
+                DateRangeCondition(QStringLiteral("FLD4"), QDate(2005, 1, 1), QDate(2009, 12, 31))));
+}
+BENCHMARK(BM_SumFieldOfOneGroupInARange)->Unit(benchmark::kMicrosecond);
+
 void BM_CountRecordsOfAWholeTable(benchmark::State& state) {
     Database& db = Fixture();
     for (auto _ : state) benchmark::DoNotOptimize(CountRecords(&db, QStringLiteral("TBL1"), QString()));

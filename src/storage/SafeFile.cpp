@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,19 @@ void SyncFolderOf(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     Fd dir(::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.ok() || ::fsync(dir.get()) != 0) LogFailure("flushing the folder entry", folder);
+}
+
+// The thread removing the last file let go; joined before the next and at exit.
+struct LetGo {
+    std::thread worker;
+    ~LetGo() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+LetGo& LastLetGo() {
+    static LetGo letGo;
+    return letGo;
 }
 
 }  // namespace
@@ -201,6 +215,25 @@ bool SyncFile(const QString& path, QString* error) {
     LogFailure("flushing", path);
     if (error) *error = ErrnoText();
     return false;
+}
+
+bool RenameOverLettingGoLater(const QString& from, const QString& to, const QString& spare, QString* error) {
+    const QByteArray spareName = Native(spare);
+    const bool kept = ::link(Native(to).constData(), spareName.constData()) == 0;
+    if (!RenameOver(from, to, error)) {
+        if (kept) ::unlink(spareName.constData());
+        return false;
+    }
+    if (!kept) return true;
+    WaitForFilesLetGo();
+    LastLetGo().worker = std::thread([spareName] {
+        if (::unlink(spareName.constData()) != 0) LogFailure("removing", QFile::decodeName(spareName));
+    });
+    return true;
+}
+
+void WaitForFilesLetGo() {
+    if (LastLetGo().worker.joinable()) LastLetGo().worker.join();
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* error) {

@@ -46,5 +46,12 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, const c
 bool SyncFile(const QString& path, QString* error = nullptr);
 // Renames `from` over `to` in one step and flushes the folder entry.
 bool RenameOver(const QString& from, const QString& to, QString* error = nullptr);
+// RenameOver, but the file that had the name is let go on another thread:
+// giving back the space of a big file takes a while. Until then it keeps the
+// name `spare` (not taken yet; a crash leaves it there, to be cleared at the
+// next start). Where a file cannot have a second name it goes at once.
+bool RenameOverLettingGoLater(const QString& from, const QString& to, const QString& spare, QString* error = nullptr);
+// Returns once the files let go so far are gone.
+void WaitForFilesLetGo();
 
 }  // namespace mv

@@ -287,6 +287,15 @@ QString CheckCopy(Connection& source, Connection& copy) {
     return QString();
 }
 
+// A name beside the file for the purge's copy and for the old file on its
+// way out; not *.mvf, so that one left by a crash is never taken for a data
+// file (they are cleared at the next start). Empty when none can be made.
+QString UnusedPurgeName(const QString& path) {
+    QTemporaryFile temp(path + QStringLiteral(".purge-XXXXXX"));
+    if (!temp.open()) return QString();
+    return temp.fileName();  // removed again with `temp`
+}
+
 }  // namespace
 
 bool PurgeEventDatabase(QString* error) {
@@ -306,12 +315,8 @@ bool PurgeEventDatabase(QString* error) {
         QString detail;
         auto source = Connection::Acquire(path, false, status, detail);
         if (!source) return fail(detail.isEmpty() ? QStringLiteral("The DB File Cannot Be Opened.") : detail);
-        // Not named *.mvf, so that a copy left by a crash is never taken for a data file.
-        QTemporaryFile temp(path + QStringLiteral(".purge-XXXXXX"));
-        temp.setAutoRemove(false);
-        if (!temp.open()) return fail(QStringLiteral("Could Not Create A File In The Data Folder."));
-        copy = temp.fileName();
-        temp.close();
+        copy = UnusedPurgeName(path);
+        if (copy.isEmpty()) return fail(QStringLiteral("Could Not Create A File In The Data Folder."));
         QString quoted = copy;
         quoted.replace(u'\'', QStringLiteral("''"));
         // The compaction reads every page of every table and index once, each
@@ -337,7 +342,8 @@ bool PurgeEventDatabase(QString* error) {
     if (!SyncFile(copy, &why)) return fail(why);
     QFile::setPermissions(copy, QFile::permissions(path));
     FaultPoint("PurgeEventDatabase.BeforeRename");
-    if (!RenameOver(copy, path, &why)) return fail(why);
+    const QString spare = UnusedPurgeName(path);
+    if (!RenameOverLettingGoLater(copy, path, spare, &why)) return fail(why);
     return true;
 }
 

@@ -740,6 +740,7 @@ TEST_F(UnusableFileTest, PurgeCompactsTheFileAndKeepsEveryRecord) {
     QString error;
     ASSERT_TRUE(PurgeEventDatabase(&error)) << error.toStdString();
     EXPECT_LT(RegularFileSize(dbPath()), before);
+    WaitForFilesLetGo();  // the old file goes on another thread
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("event.mvf")});
     auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
     EXPECT_EQ(rs->RecordCount(), 1000);
