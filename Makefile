@@ -64,11 +64,13 @@ run: app
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Each benchmark runs on an X server of its own, so that the calendar's shape
+# and repaint cost what they cost on a desktop.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@status=0; for b in $(BUILD)/bin/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || status=1; \
+	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb "$$b" || status=1; \
 	done; exit $$status
 
 install: app
