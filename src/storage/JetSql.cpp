@@ -101,9 +101,14 @@ CompiledPattern CompilePattern(std::u32string_view p, char32_t escape) {
                    std::all_of(t.begin() + 1, t.end() - 1, [](const PatternToken& k) { return k.kind == TokenKind::Literal; });
     if (!out.contains) return out;
     for (auto k = t.begin() + 1; k != t.end() - 1; ++k) out.needle.push_back(k->c);
-    for (size_t b = 0x80; b < out.starts.size(); ++b) out.starts[b] = true;
-    if (!out.needle.empty() && out.needle.front() < 0x80) {
-        const char32_t first = out.needle.front();
+    // A match can begin only where the needle's first letter can: at that
+    // ASCII letter in either case, or at a letter beyond ASCII. Of those only
+    // the long s and the Kelvin sign fold to an ASCII letter, so for any other
+    // ASCII first letter the scan skips every byte beyond ASCII unread.
+    const char32_t first = out.needle.empty() ? 0 : out.needle.front();
+    const bool foreignStarts = first == 0 || first >= 0x80 || first == U's' || first == U'k';
+    for (size_t b = 0x80; b < out.starts.size(); ++b) out.starts[b] = foreignStarts;
+    if (first != 0 && first < 0x80) {
         out.starts[first] = true;
         if (first >= 'a' && first <= 'z') out.starts[first - 32] = true;
     }

@@ -102,6 +102,9 @@ TEST(StoredFormsTest, LikeIgnoresLetterCaseForEveryLetterAndEscapesUserText) {
         {LikeContains(QStringLiteral("the")), QStringLiteral("THE end"), true},
         {LikeContains(QStringLiteral("kelvin")), QStringLiteral("\u212Aelvin"), true},
         {LikeContains(QStringLiteral("\u017Ft")), QStringLiteral("LAST"), true},
+        {LikeContains(QStringLiteral("st")), QStringLiteral("LA\u017FT"), true},
+        {LikeContains(QStringLiteral("ich")), QStringLiteral("Z\u00FCr\u00EEch \u00FCICH"), true},
+        {LikeContains(QStringLiteral("ich")), QStringLiteral("\u00CFch \u0131ch"), false},
         {LikeContains(QStringLiteral("z\u00FCrich")), QStringLiteral("Zurich"), false},
         {LikeContains(QStringLiteral("\U0001F600x")), QStringLiteral("a\U0001F600X"), true},
     };
