@@ -135,12 +135,7 @@ void RecordEditor::Open(Recordset* records, bool newRecord, const QDate& day, qi
     // Opened again while open: a change made meanwhile still reaches the list.
     const bool keepChanged = IsOpen() && changed_;
     ClosePickList();
-    if (form_) {
-        // The old window may be closing from inside one of its own events.
-        form_->Tag.clear();
-        form_->hide();
-        form_->deleteLater();
-    }
+    RetireForm();
     form_ = new TForm();
     records_ = records;
     changed_ = keepChanged;
@@ -153,15 +148,20 @@ void RecordEditor::Open(Recordset* records, bool newRecord, const QDate& day, qi
     else LoadCurrentRecord();
 }
 
+// The window may be closing from inside one of its own events (a key in a
+// box, a button): it routes nothing and is hidden now, deleted once that
+// event is over.
+void RecordEditor::RetireForm() {
+    if (!form_) return;
+    form_->Tag.clear();
+    form_->hide();
+    form_->deleteLater();
+    form_ = nullptr;
+}
+
 void RecordEditor::Close() {
     ClosePickList();
-    if (form_) {
-        // Closed from a key in one of its boxes: gone once that key is over.
-        form_->Tag.clear();
-        form_->hide();
-        form_->deleteLater();
-        form_ = nullptr;
-    }
+    RetireForm();
     Recordset* records = records_;
     records_ = nullptr;
     if (!records) return;

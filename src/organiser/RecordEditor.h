@@ -213,6 +213,7 @@ protected:
 
 private:
     void BuildFrame(TForm& form);
+    void RetireForm();
     void PaintButton(int index, bool down);
     void BoxKey(TForm& form, FormEvent& e);
     void FrameButton(int index);
