@@ -430,30 +430,46 @@ void CloseRecordList() {
 
 // ---- the handlers -------------------------------------------------------------------
 
-void RecordListHandler(TForm&, FormEvent& e) {
-    RecordListState& s = State();
-    MenuClass& list = s.list;
-    if (e.EventCode != ev::ListReload && KindWithOpenEditor()) {
+namespace {
+
+// A key of the list window, or a wheel turn wherever it was routed.
+void ListKey(FormEvent& e) {
+    MenuClass& list = State().list;
+    if (KindWithOpenEditor()) {
         // The editor moves the records' cursor: the list neither pages nor ticks
         // meanwhile; Esc still closes the view, and the editor with it.
-        if (e.EventCode != ev::Text1KeyDown) return;
         if (e.KeyCode == key::Escape) PressBarButton(4);
         e.KeyCode = 0;
         return;
     }
-    switch (e.EventCode) {
-    case ev::ListReload: ReloadRecordList(); return;
-    case ev::Text1KeyDown:
-        if (ViewKey(e)) return;
-        if (e.Origin == ev::kWheelOrigin) {
-            // A turn pages while the prompt is inside the page, else moves by a line.
-            if (e.KeyCode == key::Up) e.KeyCode = list.ChkPromptAtTOP() ? key::Up : key::Prior;
-            else if (e.KeyCode == key::Down) e.KeyCode = list.ChkPromptAtBOT() ? key::Down : key::Next;
-        }
-        if (e.KeyCode >= 32) list.GetMenu_KeyDown(e.Index, e.KeyCode, e.Shift);
-        return;
-    default: break;
+    if (ViewKey(e)) return;
+    if (e.Origin == ev::kWheelOrigin) {
+        // A turn pages while the prompt is inside the page, else moves by a line.
+        if (e.KeyCode == key::Up) e.KeyCode = list.ChkPromptAtTOP() ? key::Up : key::Prior;
+        else if (e.KeyCode == key::Down) e.KeyCode = list.ChkPromptAtBOT() ? key::Down : key::Next;
     }
+    if (e.KeyCode >= 32) list.GetMenu_KeyDown(e.Index, e.KeyCode, e.Shift);
+}
+
+// The keys of the bars: F2 to F7 act as in the list, Esc closes, the wheel turns the list.
+void BarKey(FormEvent& e) {
+    const bool viewKey = e.Shift == 0 && ((e.KeyCode >= F2 && e.KeyCode <= F7) || e.KeyCode == key::Escape);
+    if (viewKey || e.Origin == ev::kWheelOrigin) ListKey(e);
+}
+
+}  // namespace
+
+void RecordListHandler(TForm&, FormEvent& e) {
+    MenuClass& list = State().list;
+    if (e.EventCode == ev::ListReload) {
+        ReloadRecordList();
+        return;
+    }
+    if (e.EventCode == ev::Text1KeyDown) {
+        ListKey(e);
+        return;
+    }
+    if (KindWithOpenEditor()) return;
     const bool press = (e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown) && e.Button == 1;
     list.PassEventToMenu(e);
     if (press && list.MenuLastKey == 13) PressBarButton(2);
@@ -463,10 +479,7 @@ void RecordListBarHandler(TForm& form, FormEvent& e) {
     switch (e.EventCode) {
     case ev::ListReload: ReloadRecordList(); break;
     case ev::MVButPicture1Click: PressBarButton(e.Index); break;
-    case ev::Text1KeyDown:
-        // F2 to F7 act as in the list; Esc closes.
-        if (e.Shift == 0 && ((e.KeyCode >= F2 && e.KeyCode <= F7) || e.KeyCode == key::Escape)) ViewKey(e);
-        break;
+    case ev::Text1KeyDown: BarKey(e); break;
     default: PaintPressedButton(form, e); break;
     }
 }
@@ -478,9 +491,7 @@ void RecordListTitleHandler(TForm& form, FormEvent& e) {
         for (const TitleButtonPlace& b : kTitleButtons)
             if (b.index == e.Index && b.kind != 0) SwitchKind(b.kind);
         break;
-    case ev::Text1KeyDown:
-        if (e.Shift == 0 && ((e.KeyCode >= F2 && e.KeyCode <= F7) || e.KeyCode == key::Escape)) ViewKey(e);
-        break;
+    case ev::Text1KeyDown: BarKey(e); break;
     default: PaintPressedButton(form, e); break;
     }
 }

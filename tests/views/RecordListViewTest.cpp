@@ -388,16 +388,19 @@ TEST_F(RecordListViewTest, TheWheelPagesInsideThePageAndStepsAtItsEdge) {
     mv::ShowRecordList(1, {2025, 1, 1});
     const int page = List().Pager().PageRows;
     ASSERT_GT(page, 3);
-    auto wheel = [&](int code) {
+    // The wheel turns the list wherever the turn was routed: the list or a bar last used.
+    auto wheel = [&](int code, mv::TForm* at = nullptr) {
         mv::FormEvent e{mv::ev::Text1KeyDown, 1, 0, code, 0, 0, 0, 0, mv::ev::kWheelOrigin};
-        mv::RouteFormEvent(*ListWindow(), e);
+        mv::RouteFormEvent(at ? *at : *ListWindow(), e);
     };
     wheel(mv::key::Down);
     EXPECT_EQ(List().GetMenuLastCi(), page - 1) << "to the last row of the page";
     wheel(mv::key::Down);
     EXPECT_EQ(List().GetMenuLastCi(), page) << "one line at the edge";
-    wheel(mv::key::Up);
+    wheel(mv::key::Up, mv::RecordListButtonBar());
     EXPECT_EQ(List().GetMenuLastCi(), 1) << "to the first row of the page";
+    wheel(mv::key::Up, mv::RecordListTitleBar());
+    EXPECT_EQ(List().GetMenuLastCi(), 0) << "one line at the edge";
 }
 
 TEST_F(RecordListViewTest, CalendarAndSecondStartOpenTheView) {
