@@ -273,6 +273,15 @@ void MenuClass::RaiseBarsAndBorder() {
     if (auto* border = moFrm->Shape1[1]) border->raise();
 }
 
+int MenuClass::BlanksPastCheckBox(const QWidget& check, const MLabel* firstCell) const {
+    if (!firstCell || fields_.empty()) return 3;
+    const MenuFieldData& field = fields_[0];
+    const QFontMetricsF fm(MakeFont(field.RowFontName, ControlFontSize(field.RowFontSize), common_.rfMenuTextBUI));
+    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
+    const double room = check.geometry().right() + 3 - firstCell->x();  // a small gap after the box
+    return blank > 0 ? std::max(3, static_cast<int>(std::ceil(room / blank))) : 3;
+}
+
 void MenuClass::BuildCells() {
     PlaceCellsOfColumns();
     const int fc = FieldCount();
@@ -290,6 +299,7 @@ void MenuClass::BuildCells() {
                                                     "QCheckBox::indicator { width: %1px; height: %1px; }")
                                          .arg(side));
                 check->raise();
+                if (k == 0) checkBlanks_ = BlanksPastCheckBox(*check, moFrm->Label1[1]);
             }
         }
         if (!args_.rfPromptNoStrForSubMenu.isEmpty()) {
@@ -496,7 +506,7 @@ void MenuClass::DrawPromptRow(bool highlighted) {
         MLabel* cell = moFrm->Label1[k * fc + f + 1];
         if (!cell) continue;
         QString text = CellTextHere(i, f);
-        if (checkbox && f == 0) text.prepend(QStringLiteral("   "));
+        if (checkbox && f == 0) text.prepend(QString(checkBlanks_, u' '));
         cell->SetCaption(text);
         // A text longer than its cell ends in "..", the whole of it in the tool tip.
         const MenuFieldData& field = fields_[static_cast<size_t>(f)];

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,7 @@
 namespace mv {
 
 class TForm;
+class MLabel;
 class Recordset;
 class Database;
 struct FormEvent;
@@ -249,6 +251,7 @@ private:
     void RetireWindows();
     void BuildTitles();
     void BuildCells();
+    int BlanksPastCheckBox(const QWidget& check, const MLabel* firstCell) const;
     void BuildBars();
     void BuildFindBox();
     void PlaceTitle(int f, int x, int buttonWidth);
@@ -277,6 +280,9 @@ private:
     qint32 count_ = 0;
     std::vector<quint8> separators_;
     std::vector<quint8> checks_;
+    // Blanks in front of a check-box row's first cell: three, or as many as
+    // reach past the box where the screen widens the box more than the font.
+    int checkBlanks_ = 3;
     std::unordered_map<qint32, double> balances_;
 
     Recordset* recset_ = nullptr;

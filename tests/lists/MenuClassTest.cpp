@@ -579,9 +579,35 @@ TEST_F(MenuClassTest, CheckBoxRowsAndSubMenuMarks) {
     mv::TForm* f = o.menu.moFrm;
     ASSERT_TRUE(f->Check1[1] && f->Check1[3]);
     EXPECT_EQ(f->Check1[2]->Value(), 0);
-    EXPECT_EQ(o.Cell(1, 0), "    Two");  // room for the box
+    EXPECT_EQ(o.Cell(1, 0).trimmed(), "Two");
+    EXPECT_TRUE(o.Cell(1, 0).startsWith("    ")) << "room for the box";
     EXPECT_FALSE(f->Image2[1]->isVisible());
     EXPECT_TRUE(f->Image2[2]->isVisible());
+}
+
+TEST_F(MenuClassTest, ACheckBoxRowsTextBeginsPastTheBoxOnEveryScreen) {
+    // The box grows with the screen's width, the blanks with the font size:
+    // on a wide screen three blanks no longer cover the box.
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        mv::SetScreenSizeForTests(screen);
+        mv::InitScreenMetrics();
+        TestOwner o(18);
+        o.menu.SetMenuCommonData(Common(2));
+        Field(o.menu, 0, 150, "Items");
+        o.menu.SetMenuFldRowData({"Sun,3/15/2026", "Mon"});
+        mv::GetMenuArgs a = Args(o, 170, 150);
+        a.rfPromptIconDataType = "CHECKBOX";
+        o.menu.GetMenu(a);
+        mv::MLabel* cell = o.CellLabel(0, 0);
+        mv::MCheck* check = o.menu.moFrm->Check1[1];
+        ASSERT_TRUE(cell && check);
+        const QString caption = cell->Caption();
+        const qsizetype blanks = caption.size() - caption.trimmed().size();
+        EXPECT_GE(blanks, 3);
+        const int textLeft = cell->x() + QFontMetrics(cell->font()).horizontalAdvance(caption.left(blanks));
+        EXPECT_GT(textLeft, check->geometry().right()) << caption.toStdString();
+    }
 }
 
 // ---- drawing cells ---------------------------------------------------------

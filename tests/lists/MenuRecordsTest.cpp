@@ -284,7 +284,7 @@ TEST_F(MenuRecordsTest, EventListColoursTicksAndIgnoresTyping) {
     EXPECT_EQ(owner->Cell(3, 1), "(2) Pay Rent");
     EXPECT_EQ(owner->Cell(0, 1), "(-3) Past Meeting");
     EXPECT_EQ(owner->Cell(2, 2), "Daily[On Time]");
-    EXPECT_EQ(owner->Cell(1, 0), "    " + mv::WeekdayAbbrev(today) + "," + mv::ShortDateText(today) + " 10:30 AM");
+    EXPECT_EQ(owner->Cell(1, 0).trimmed(), mv::WeekdayAbbrev(today) + "," + mv::ShortDateText(today) + " 10:30 AM");
     // Today's events red, a done one silver even today, others black.
     EXPECT_EQ(owner->CellLabel(0, 1)->ForeColor(), mv::kBlack);
     EXPECT_EQ(owner->CellLabel(1, 1)->ForeColor(), kSilverRow);
