@@ -9,6 +9,7 @@
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
 #include "organiser/EventEditor.h"
+#include "organiser/NoteEditor.h"
 #include "templates/Designer.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
@@ -25,6 +26,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::MainMenu, MainMenuEvent},              // core/MainMenu.h
     {dlg::EventEditor, EventEditorEvent},        // organiser/EventEditor.h
     {dlg::EventEditorList, EventEditorListEvent},  // organiser/EventEditor.h: the reminder type list
+    {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h

@@ -379,10 +379,13 @@ int TForm::ControlKey(const ControlSlot& slot, QKeyEvent* e) {
     const int shift = ShiftState(e->modifiers());
     bool routed = false;
     int eventCode = 0;
-    if (slot.array == ArrayId::Text1) {
+    // An editable multi-line box (a note) routes its typing as a one-line
+    // box does, so that type-over sees the first letter.
+    const MTextArea* area = slot.array == ArrayId::Text2 ? Text2[slot.index] : nullptr;
+    if (slot.array == ArrayId::Text1 || (area && !area->isReadOnly())) {
         routed = code == key::Back || code == key::Return || code == key::Escape || (code >= 33 && code <= 90) ||
                  (shift > 1 && code != 0) || code >= key::F1;
-        eventCode = ev::Text1KeyDown;
+        eventCode = area ? ev::Text2KeyDown : ev::Text1KeyDown;
     } else if (slot.array == ArrayId::Text2) {
         routed = code == key::Back || code == key::Return || code == key::Escape || (code >= 33 && code <= 46) ||
                  (shift > 1 && code != 0) || code >= key::F1;

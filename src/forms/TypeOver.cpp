@@ -1,5 +1,7 @@
 #include "forms/TypeOver.h"
 
+#include <QTextCursor>
+
 #include "base/KeyCodes.h"
 #include "forms/Controls.h"
 
@@ -7,7 +9,11 @@ namespace mv {
 
 namespace {
 constexpr int kLastTypingKey = 122;
-}
+
+// Whether a key ends type-over, and whether it empties the box first.
+bool EndsTypeOver(bool on, int keyCode) { return on && keyCode >= key::Space && keyCode <= kLastTypingKey; }
+bool ReplacesText(int keyCode, int shift) { return keyCode >= key::D0 && (shift & 6) == 0; }
+}  // namespace
 
 void TypeOver::Enter(MTextBox& box) {
     const bool allSelected = box.hasSelectedText() && box.selectedText() == box.text();
@@ -21,10 +27,28 @@ void TypeOver::Enter(MTextBox& box) {
 }
 
 void TypeOver::Key(MTextBox& box, int keyCode, int shift) {
-    if (!on_ || keyCode < key::Space || keyCode > kLastTypingKey) return;
+    if (!EndsTypeOver(on_, keyCode)) return;
     on_ = false;
     // A command with Ctrl or Alt (Ctrl+C, Alt+D) keeps the text.
-    if (keyCode >= key::D0 && (shift & 6) == 0) box.clear();
+    if (ReplacesText(keyCode, shift)) box.clear();
+}
+
+void TypeOver::Enter(MTextArea& box) {
+    QTextCursor caret = box.textCursor();
+    const bool allSelected = caret.hasSelection() && caret.selectedText().size() == box.Text().size();
+    if (caret.position() > 1 && !allSelected) {
+        on_ = false;
+        return;
+    }
+    caret.setPosition(0);
+    box.setTextCursor(caret);
+    on_ = true;
+}
+
+void TypeOver::Key(MTextArea& box, int keyCode, int shift) {
+    if (!EndsTypeOver(on_, keyCode)) return;
+    on_ = false;
+    if (ReplacesText(keyCode, shift)) box.clear();
 }
 
 }  // namespace mv

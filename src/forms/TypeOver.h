@@ -8,6 +8,7 @@
 
 namespace mv {
 
+class MTextArea;
 class MTextBox;
 
 // The look of a box in type-over.
@@ -24,6 +25,10 @@ public:
     // type-over, and a letter or digit (48 to 122, no Ctrl or Alt) first
     // empties the box. Enter, Backspace and Esc leave it as it is.
     void Key(MTextBox& box, int keyCode, int shift);
+    // A multi-line box (a note) enters and leaves type-over the same way but
+    // keeps its colours.
+    void Enter(MTextArea& box);
+    void Key(MTextArea& box, int keyCode, int shift);
     bool On() const { return on_; }
     void End() { on_ = false; }
 

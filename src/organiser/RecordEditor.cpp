@@ -1,5 +1,7 @@
 #include "organiser/RecordEditor.h"
 
+#include <QTextCursor>
+
 #include "base/EventCodes.h"
 #include "base/KeyCodes.h"
 #include "base/StdProc.h"
@@ -48,16 +50,30 @@ MTextBox* RecordEditor::Box(int n) const {
     return form_ && n >= 1 && n <= BoxCount() ? form_->Text1[n] : nullptr;
 }
 
+MTextArea* RecordEditor::Area(int n) const {
+    return form_ && n >= 1 && n <= BoxCount() ? form_->Text2[n] : nullptr;
+}
+
 QString RecordEditor::BoxText(int n) const {
-    const MTextBox* box = Box(n);
-    return box ? box->text() : QString();
+    if (const MTextBox* box = Box(n)) return box->text();
+    if (const MTextArea* area = Area(n)) return area->Text();
+    return QString();
 }
 
 void RecordEditor::SetBoxText(int n, const QString& text) {
     if (MTextBox* box = Box(n)) {
         box->SetText(text);
         box->setCursorPosition(0);
+    } else if (MTextArea* area = Area(n)) {
+        area->SetText(text);
+        area->moveCursor(QTextCursor::Start);
     }
+}
+
+bool RecordEditor::CaretAtStart(int n) const {
+    if (const MTextBox* box = Box(n)) return box->cursorPosition() == 0 && !box->hasSelectedText();
+    if (const MTextArea* area = Area(n)) return area->textCursor().position() == 0 && !area->textCursor().hasSelection();
+    return false;
 }
 
 void RecordEditor::SetStatus(const QString& text) {
@@ -87,6 +103,17 @@ void RecordEditor::BuildButton(TForm& form, int index, double left, double top, 
 void RecordEditor::BuildBox(TForm& form, const EditorBoxSpec& s) {
     BuildLabel(form, 10 + s.Box, s.CaptionLeft, s.CaptionTop, 60, 16, s.Caption);
     if (s.Colon) BuildLabel(form, editorlabel::FirstColon + s.Box, s.Left - 7, s.Top + 1, 10, 14, QStringLiteral(":"), 8);
+    if (s.MultiLine) {
+        CreateControl(form, {.Kind = ControlKind::Text2, .Index = s.Box, .Left = s.Left, .Top = s.Top,
+                             .Width = s.Width, .Height = s.Height, .ForeColor = kBlack, .BackColor = kWhite,
+                             .FontName = kEditorFont, .FontSize = 10, .Bordered = true});
+        if (MTextArea* area = form.Text2[s.Box]) {
+            area->setReadOnly(false);
+            area->setTabChangesFocus(true);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+        return;
+    }
     CreateControl(form, {.Kind = ControlKind::Text1, .Index = s.Box, .Left = s.Left, .Top = s.Top, .Width = s.Width,
                          .Height = s.Height, .ForeColor = RestingFore(), .BackColor = BackColour(),
                          .FontName = kEditorFont, .FontSize = 10, .MaxLength = s.MaxLength, .Bordered = true});
@@ -110,8 +137,11 @@ void RecordEditor::BuildFrame(TForm& form) {
     BuildLabel(form, editorlabel::KeyHelp, 5, frame_.KeyHelpTop, 450, 16, frame_.KeyHelp, 6, kKeyHelpColour);
     BuildBoxes(form);
     // The boxes in field order, however they were built.
-    for (int n = 1; n < BoxCount(); ++n)
-        if (Box(n) && Box(n + 1)) QWidget::setTabOrder(Box(n), Box(n + 1));
+    for (int n = 1; n < BoxCount(); ++n) {
+        QWidget* from = Box(n) ? static_cast<QWidget*>(Box(n)) : Area(n);
+        QWidget* to = Box(n + 1) ? static_cast<QWidget*>(Box(n + 1)) : Area(n + 1);
+        if (from && to) QWidget::setTabOrder(from, to);
+    }
     form.Shape1[1]->raise();
     form.SetBackColor(BackColour());
     form.SetForeColor(RestingFore());
@@ -192,7 +222,7 @@ void RecordEditor::StartNewRecord() {
     // Prev from a new record reaches the last record in the editor's order.
     if (records_ && records_->Type() == dbOpenTable) records_->SetIndex(frame_.OrderIndex);
     SetStatus(QStringLiteral("New Record"));
-    FocusBox(1);
+    FocusBox(StartBox());
 }
 
 void RecordEditor::LoadCurrentRecord() {
@@ -206,7 +236,7 @@ void RecordEditor::LoadCurrentRecord() {
     loadedValues_.clear();
     for (const QString& field : WrittenFields()) loadedValues_ << records_->Field(field);
     SetStatus(QStringLiteral("Edit Record"));
-    FocusBox(1);
+    FocusBox(StartBox());
 }
 
 void RecordEditor::Previous() {
@@ -280,7 +310,8 @@ bool RecordEditor::Save(bool confirm) {
     }
     if (key < 1) return false;
     if (confirm && !AskSaveQuestion(SaveQuestion())) {
-        Refocus();
+        if (BoxAfterSaveRefused()) FocusBox(BoxAfterSaveRefused());
+        else Refocus();
         return false;
     }
     const bool adding = newMode_;
@@ -325,15 +356,40 @@ void RecordEditor::Delete() {
 // ---- focus and keys ---------------------------------------------------------
 
 void RecordEditor::FocusBox(int n) {
-    MTextBox* box = Box(qBound(1, n, BoxCount()));
-    if (!box) return;
-    focusedBox_ = qBound(1, n, BoxCount());
+    n = qBound(1, n, BoxCount());
+    MTextBox* box = Box(n);
+    MTextArea* area = Area(n);
+    QWidget* widget = box ? static_cast<QWidget*>(box) : area;
+    if (!widget) return;
+    focusedBox_ = n;
     // The keys come back to the editor after a box, a picker or its list.
     if (!form_->isActiveWindow()) form_->activateWindow();
-    box->deselect();
-    box->setCursorPosition(0);
-    if (box->hasFocus()) typeOver_.Enter(*box);
-    else box->setFocus(Qt::OtherFocusReason);
+    if (box) {
+        box->deselect();
+        box->setCursorPosition(0);
+    } else {
+        area->moveCursor(QTextCursor::Start);
+    }
+    if (widget->hasFocus()) BoxEntered(n);
+    else widget->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordEditor::BoxEntered(int n) {
+    if (MTextBox* box = Box(n)) typeOver_.Enter(*box);
+    else if (MTextArea* area = Area(n)) typeOver_.Enter(*area);
+}
+
+bool RecordEditor::KeyForText(int n, FormEvent& e) {
+    MTextArea* area = Area(n);
+    if (!area) return false;
+    const int k = e.KeyCode;
+    if (e.Shift == 0) return k == key::Return || k == key::Down || (k == key::Up && !CaretAtStart(n));
+    // Shift alone types capitals (a D too) and selects in the text.
+    if (e.Shift == 1) return true;
+    if ((e.Shift & 2) && k == 'A') return true;
+    // Ctrl+Enter saves the whole note, not a new line in it.
+    if ((e.Shift & 2) && k == key::Return) area->moveCursor(QTextCursor::End);
+    return false;
 }
 
 void RecordEditor::Refocus() { FocusBox(focusedBox_ ? focusedBox_ : 1); }
@@ -347,15 +403,18 @@ void RecordEditor::MoveOnFrom(int n, bool byEnter) {
 void RecordEditor::BoxKey(TForm&, FormEvent& e) {
     const int n = e.Index;
     MTextBox* box = Box(n);
-    if (!box || e.Origin == ev::kWheelOrigin) return;
-    typeOver_.Key(*box, e.KeyCode, e.Shift);
-    if (OwnKey(e)) return;
+    MTextArea* area = Area(n);
+    if ((!box && !area) || e.Origin == ev::kWheelOrigin) return;
+    if (box) typeOver_.Key(*box, e.KeyCode, e.Shift);
+    else typeOver_.Key(*area, e.KeyCode, e.Shift);
+    if (KeyForText(n, e) || OwnKey(e)) return;
     const int k = e.KeyCode;
     if (e.Shift != 0) {
         if (k == 'D') {
             e.KeyCode = 0;
             Delete();
         } else if ((e.Shift & 2) && k == key::Return) {
+            e.KeyCode = 0;
             Save(true);
         } else if ((e.Shift & 2) && k == 'A') {
             e.KeyCode = 0;
@@ -375,14 +434,14 @@ void RecordEditor::BoxKey(TForm&, FormEvent& e) {
         break;
     case key::Down:
         e.KeyCode = 0;
-        MoveOnFrom(n, false);
+        if (DownMoves(n)) MoveOnFrom(n, false);
         break;
     case key::Up:
         e.KeyCode = 0;
         FocusBox(qBound(1, PreviousBox(n), BoxCount()));
         break;
     case key::Back:
-        if (box->cursorPosition() == 0 && !box->hasSelectedText()) {
+        if (CaretAtStart(n)) {
             e.KeyCode = 0;
             FocusBox(qBound(1, PreviousBox(n), BoxCount()));
         }
@@ -418,19 +477,24 @@ void RecordEditor::HandleEvent(TForm& form, FormEvent& e) {
     // A press anywhere on the window closes the pick list first.
     if (e.EventCode > 100 && listOpen_) ClosePickList();
     MTextBox* box = Box(e.Index);
+    const bool boxEvent = box || Area(e.Index);
     switch (e.EventCode) {
     case ev::Text1GotFocus:
-        if (!box) break;
+    case ev::Text2GotFocus:
+        if (!boxEvent) break;
         focusedBox_ = e.Index;
-        typeOver_.Enter(*box);
+        BoxEntered(e.Index);
         break;
     case ev::Text1MouseDown:
-        if (box && e.Button != 2) typeOver_.Enter(*box);
+    case ev::Text2MouseDown:
+        if (boxEvent && e.Button != 2 && !OwnPress(e.Index)) BoxEntered(e.Index);
         break;
     case ev::Text1LostFocus:
+        // A multi-line box keeps black on white.
         if (box) box->SetColors(RestingFore(), BackColour());
         break;
     case ev::Text1KeyDown:
+    case ev::Text2KeyDown:
         BoxKey(form, e);
         break;
     case ev::MVButPicture1MouseDown:

@@ -39,6 +39,7 @@
 
 namespace mv {
 
+class MTextArea;
 class MTextBox;
 class Recordset;
 class TForm;
@@ -99,6 +100,10 @@ struct EditorBoxSpec {
     double Left = 0, Top = 0, Width = 0, Height = 15;
     int MaxLength = 0;
     bool Colon = true;  // a ":" 7 units left of the box
+    // A note's box: many lines (a Text2 element), black on white always, no
+    // limit. Enter starts a new line and the arrows move in the text; Up and
+    // Backspace leave it only from its start, and Ctrl+A selects its text.
+    bool MultiLine = false;
 };
 
 class RecordEditor {
@@ -142,7 +147,9 @@ public:
     const EditorFrame& Frame() const { return frame_; }
     // The window's colour and that of the boxes at rest.
     Colour BackColour() const;
+    // Box n as a one-line box, or as a multi-line box; null for the other kind.
     MTextBox* Box(int n) const;
+    MTextArea* Area(int n) const;
     QString BoxText(int n) const;
     void SetBoxText(int n, const QString& text);
     // The box that has (or last had) the focus; 0 for none.
@@ -181,6 +188,15 @@ protected:
     virtual void ArrivedByEnter(int) {}
     // Whether PgUp and PgDn step through the records from this box.
     virtual bool PagingBox(int box) const { return box == 1; }
+    // Whether Down leaves this box for the next one.
+    virtual bool DownMoves(int) const { return true; }
+    // The box that gets the focus when a record is shown or a new one starts.
+    virtual int StartBox() const { return 1; }
+    // Where the focus goes after "No" to the save question: 0 for where it was.
+    virtual int BoxAfterSaveRefused() const { return 0; }
+    // A left press in a box, before its highlight; true when the editor took
+    // it (the box is then not highlighted).
+    virtual bool OwnPress(int) { return false; }
     // A key of the editor's own in a box, before the pattern's keys; true
     // when it was handled (set e.KeyCode to 0 to swallow it).
     virtual bool OwnKey(FormEvent&) { return false; }
@@ -216,6 +232,10 @@ private:
     void RetireForm();
     void PaintButton(int index, bool down);
     void BoxKey(TForm& form, FormEvent& e);
+    void BoxEntered(int n);
+    // True when the multi-line box n keeps the key for its own text.
+    bool KeyForText(int n, FormEvent& e);
+    bool CaretAtStart(int n) const;
     void FrameButton(int index);
     bool CursorOnLoadedRecord() const;
     bool StoredAsLoaded() const;

@@ -8,6 +8,7 @@
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
 #include "organiser/EventEditor.h"
+#include "organiser/NoteEditor.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ViewHooks.h"
@@ -34,15 +35,6 @@ bool RemoveAfterAsking(Recordset& records, const QString& question) {
     if (records.Bof() || records.Eof()) return false;
     if (!AskDeleteQuestion(question)) return false;
     return records.Delete();
-}
-
-// A note as the delete question shows it: pieces of 60 characters, each but
-// the last followed by "-" and a line break, no more than 480 characters.
-QString NoteDisplayForm(const QString& note) {
-    const QString text = note.left(480);
-    QStringList pieces;
-    for (qsizetype at = 0; at < text.size(); at += 60) pieces << text.mid(at, 60);
-    return pieces.join(QStringLiteral("-\n"));
 }
 
 ListKind EventsKind() {
@@ -100,6 +92,12 @@ ListKind NotesKind() {
     k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL2"), text, FindNotes); };
     k.datedFromListDate = true;
     k.findLabel = QStringLiteral("Note");
+    k.openEditor = [](bool adding, const QDate& day, qint64 key, Recordset& records) {
+        ShowNoteEditor(adding ? QStringLiteral("ADDNOTE") : QStringLiteral("EDITNOTE"), day, key, records);
+    };
+    k.editorOpen = NoteEditorOpen;
+    k.giveEditorDay = GiveNoteEditorDay;
+    k.closeEditor = CloseNoteEditor;
     k.remove = [](Recordset& records) {
         return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This Note ?"),
                                                          NoteDisplayForm(records.Field("FLD3").toString())));
