@@ -33,8 +33,6 @@ protected:
         mv::App().ColorSchemes[0] = {mv::kSilver, 1, mv::kBlack};
         mv::App().ColorSchemes[1] = {mv::Rgb(250, 210, 172), 1, mv::kBlack};
         ui = InstallRecordingUi();
-        db = mv::OpenEventDatabase();
-        ASSERT_TRUE(db);
         OpenRecords();
         mv::RegisterDialog(mv::dlg::ListView, [this](mv::TForm&, mv::FormEvent& e) {
             if (e.EventCode == mv::ev::ListReload) ++reloads;
@@ -63,9 +61,15 @@ protected:
     }
     // The list's record set afresh, in the table's day or name order.
     void OpenRecords() {
+        if (!db) db = mv::OpenEventDatabase();
+        ASSERT_TRUE(db);
         records = db->OpenRecordset(table_);
         ASSERT_TRUE(records);
         records->SetIndex(QStringLiteral("FLD2"));
+    }
+    void CloseRecords() {
+        records.reset();
+        db.reset();
     }
     // A record stored as another list or editor would store it; its key.
     qint32 AddRecord(const std::vector<std::pair<const char*, QVariant>>& fields) {
@@ -94,6 +98,15 @@ protected:
         return *f;
     }
     mv::MTextBox& Box(int n) { return *Form().Text1[n]; }
+    QString Text(int n) { return Box(n).text(); }
+    // Sets a box's text without typing (no list opens, no type-over ends).
+    void Put(int n, const QString& text) { Box(n).setText(text); }
+    // Box n gets the focus as a click at its start gives it.
+    void Enter(int n) {
+        Box(n).setCursorPosition(0);
+        Box(n).setFocus();
+        ASSERT_EQ(Focused(), n);
+    }
     QString Status() { return Form().Label1[mv::editorlabel::Status]->Caption(); }
     // The box (1 to 9, one-line or multi-line) that has the focus; 0 for none.
     int Focused() {

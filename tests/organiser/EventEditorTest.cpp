@@ -31,6 +31,7 @@
 #include "support/ModalAnswers.h"
 #include "support/Pointer.h"
 #include "support/TestSupport.h"
+#include "EditorFixture.h"
 
 namespace {
 
@@ -42,77 +43,21 @@ namespace ee = mv::eventeditor;
 constexpr mv::Colour kSchemeBack = mv::Rgb(250, 210, 172);
 const QDate kToday(2026, 1, 15);
 
-class EventEditorTest : public mvtest::AppFixture, protected mvtest::Pointer {
+class EventEditorTest : public mvtest::EditorFixture {
 protected:
+    EventEditorTest() : EditorFixture(QStringLiteral("TBL1")) {}
     void SetUp() override {
-        AppFixture::SetUp();
-        UseScreen({1024, 768});
-        mv::App().ColorSchemes[0] = {mv::kSilver, 1, mv::kBlack};
-        mv::App().ColorSchemes[1] = {kSchemeBack, 1, mv::kBlack};
-        ui = mvtest::InstallRecordingUi();
-        OpenRecords();
-        // A stand-in for the events list: its button bar hears the reload.
-        mv::RegisterDialog(mv::dlg::ListView, [this](TForm&, mv::FormEvent& e) {
-            if (e.EventCode == mv::ev::ListReload) ++reloads;
-        });
-        listBar = std::make_unique<TForm>();
-        listBar->EnsureLoaded();
-        listBar->Tag = QString::number(mv::dlg::ListView);
+        EditorFixture::SetUp();
         mv::TheListHooks().RescheduleTodaysReminders = [this] { ++reschedules; };
     }
-    void TearDown() override {
-        mv::CloseEventEditor();
-        QApplication::processEvents();
-        records.reset();
-        db.reset();
-        listBar.reset();
-        mv::SetScreenSizeForTests({});
-        AppFixture::TearDown();
-    }
-    static void UseScreen(QSize size) {
-        mv::SetScreenSizeForTests(size);
-        mv::InitScreenMetrics();
-    }
-    void OpenRecords() {
-        db = mv::OpenEventDatabase();
-        ASSERT_TRUE(db);
-        records = db->OpenRecordset(QStringLiteral("TBL1"));
-        ASSERT_TRUE(records);
-        records->SetIndex(QStringLiteral("FLD2"));
-    }
-    void CloseRecords() {
-        records.reset();
-        db.reset();
-    }
+    mv::TForm* EditorForm() override { return mv::EventEditorForm(); }
+    void CloseEditor() override { mv::CloseEventEditor(); }
 
     // An event stored as another list or editor would store it.
     qint32 AddEvent(const QDate& day, const QString& text, int type = 0, const QString& time = "00:00:00",
                     const QString& sound = {}, const QString& picture = {}) {
-        auto rs = db->OpenRecordset(QStringLiteral("TBL1"));
-        const qint32 key = mv::GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1"));
-        EXPECT_TRUE(rs->AddNew());
-        rs->SetField("FLD1", key);
-        rs->SetField("FLD2", day);
-        rs->SetField("FLD3", text);
-        rs->SetField("FLD4", type);
-        rs->SetField("FLD5", sound);
-        rs->SetField("FLD6", 0);
-        rs->SetField("FLD7", time);
-        rs->SetField("FLD8", picture);
-        EXPECT_TRUE(rs->Update());
-        return key;
-    }
-    // A field of the stored record with that key, read afresh.
-    QVariant Stored(qint32 key, const char* field) {
-        auto rs = db->OpenRecordset(QStringLiteral("TBL1"));
-        mv::PositionOnKey(rs.get(), QStringLiteral("FLD1"), key);
-        return rs->NoMatch() ? QVariant() : rs->Field(QLatin1String(field));
-    }
-    qint32 Count() { return mv::CountRecords(db.get(), QStringLiteral("TBL1"), QString()); }
-    // The list's cursor on the record with that key, as the list puts it.
-    void PointAt(qint32 key) {
-        records->MoveFirst();
-        while (!records->Eof() && records->Field("FLD1").toInt() != key) records->MoveNext();
+        return AddRecord({{"FLD2", day}, {"FLD3", text}, {"FLD4", type}, {"FLD5", sound}, {"FLD6", 0},
+                          {"FLD7", time}, {"FLD8", picture}});
     }
     void Open(const QString& command, qint32 key = 0) {
         if (key) PointAt(key);
@@ -120,48 +65,6 @@ protected:
         QApplication::processEvents();  // the window becomes active, its box gets the focus
     }
 
-    TForm& Form() {
-        TForm* f = mv::EventEditorForm();
-        EXPECT_TRUE(f);
-        return *f;
-    }
-    MTextBox& Box(int n) { return *Form().Text1[n]; }
-    QString Text(int n) { return Box(n).text(); }
-    QString Status() { return Form().Label1[mv::editorlabel::Status]->Caption(); }
-    int Focused() {
-        QApplication::processEvents();
-        for (int n = 1; n <= 8; ++n)
-            if (QApplication::focusWidget() == Form().Text1[n]) return n;
-        return 0;
-    }
-    // Keys go where the focus is once the windows have settled, as a user's do.
-    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QApplication::processEvents();
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClick(focus, key, mods);
-    }
-    static void Type(const QString& text) {
-        QApplication::processEvents();
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClicks(focus, text);
-    }
-    // Box n gets the focus as a click at its start gives it.
-    void Enter(int n) {
-        Box(n).setCursorPosition(0);
-        Box(n).setFocus();
-        ASSERT_EQ(Focused(), n);
-    }
-    // Sets the box's text without typing (no list opens in the type box).
-    void Put(int n, const QString& text) { Box(n).setText(text); }
-    void ClickButton(int index) { Click(Form().MVButPicture1[index]); }
-
-    std::unique_ptr<mv::Database> db;
-    std::unique_ptr<mv::Recordset> records;
-    std::shared_ptr<mvtest::RecordingUi> ui;
-    std::unique_ptr<TForm> listBar;
-    int reloads = 0;
     int reschedules = 0;
 };
 
