@@ -454,6 +454,8 @@ void ShowEventEditor(const QString& command, const QDate& day, qint64 key, Recor
 
 bool EventEditorOpen() { return Editor().IsOpen(); }
 
+bool RemoveEvent(Recordset& records) { return Editor().RemoveFromList(records); }
+
 void GiveEventEditorDay(const QDate& day) { Editor().GiveDay(day); }
 
 void CloseEventEditor() {

@@ -40,6 +40,9 @@ bool EventEditorOpen();
 // its date box, the focus to the editor.
 void GiveEventEditorDay(const QDate& day);
 void CloseEventEditor();
+// The events list's removal: the editor's question about the event under the
+// cursor of `records` (its first 50 characters), then the delete.
+bool RemoveEvent(Recordset& records);
 
 // The router's handlers for dialogs 11 and 12.
 void EventEditorEvent(TForm& form, FormEvent& e);

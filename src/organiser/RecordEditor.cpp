@@ -334,6 +334,18 @@ bool RecordEditor::Save(bool confirm) {
     return true;
 }
 
+bool RecordEditor::AskToDelete(Recordset& records) const {
+    QString question = DeleteQuestion();
+    const QString detail = DeleteDetail(records);
+    if (!detail.isEmpty()) question += u'\n' + detail;
+    return AskDeleteQuestion(question);
+}
+
+bool RecordEditor::RemoveFromList(Recordset& records) {
+    if (records.Bof() || records.Eof()) return false;
+    return AskToDelete(records) && records.Delete();  // a failed delete has told the user why
+}
+
 void RecordEditor::Delete() {
     FocusBox(1);
     if (newMode_ || !records_ || records_->RecordCount() == 0 || records_->Bof() || records_->Eof()) return;
@@ -342,10 +354,7 @@ void RecordEditor::Delete() {
         Refocus();
         return;
     }
-    QString question = DeleteQuestion();
-    const QString detail = DeleteDetail(*records_);
-    if (!detail.isEmpty()) question += u'\n' + detail;
-    const bool yes = AskDeleteQuestion(question);
+    const bool yes = AskToDelete(*records_);
     Refocus();
     if (!yes || !records_->Delete()) return;  // a failed delete has told the user why
     records_->MoveLast();

@@ -136,6 +136,9 @@ public:
     // With the question or without; true when the record was stored.
     bool Save(bool confirm);
     void Delete();
+    // The removal a list asks for, with this editor's own question about the
+    // record under the cursor of `records`; true when it was removed.
+    bool RemoveFromList(Recordset& records);
     // The focus to box n (1 .. BoxCount), caret at the start.
     void FocusBox(int n);
 
@@ -228,6 +231,7 @@ protected:
     void MoveOnFrom(int n, bool byEnter);
 
 private:
+    bool AskToDelete(Recordset& records) const;
     void BuildFrame(TForm& form);
     void RetireForm();
     void PaintButton(int index, bool down);

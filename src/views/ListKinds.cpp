@@ -66,10 +66,7 @@ ListKind EventsKind() {
     k.editorOpen = EventEditorOpen;
     k.giveEditorDay = GiveEventEditorDay;
     k.closeEditor = CloseEventEditor;
-    k.remove = [](Recordset& records) {
-        return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This Event ?"),
-                                                         records.Field("FLD3").toString().left(50)));
-    };
+    k.remove = RemoveEvent;
     return k;
 }
 
