@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <random>
 
+#include "BenchData.h"
 #include "base/AppState.h"
 #include "storage/TBLProc.h"
 
@@ -38,7 +39,7 @@ QString FixtureFolder() {
     return QDir(dir).absolutePath() + u'/';
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+using benchdata::Exec;
 
 // Runs a command to its end, its output discarded.
 void RunQuiet(const QString& program, const QStringList& arguments) {
@@ -52,16 +53,8 @@ void RunQuiet(const QString& program, const QStringList& arguments) {
 // Creates event.mvf with the program's schema, then fills it with one bulk
 // transaction (the triggers keep the counts), then lets the program balance them.
 bool BuildFixture(const QString& folder) {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    App().ProgramFolder = folder;
-    OpenEventDatabase().reset();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((folder + QStringLiteral("event.mvf")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK)
-        return false;
-    Exec(db, "PRAGMA synchronous = OFF");
-    Exec(db, "BEGIN");
+    sqlite3* db = benchdata::BeginBulkFill(folder);
+    if (!db) return false;
     sqlite3_stmt* st = nullptr;
     std::mt19937 rng(42);
     const QDate start(2000, 1, 1);
@@ -113,18 +106,7 @@ bool BuildFixture(const QString& folder) {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    const bool ok = Exec(db, "COMMIT");
-    sqlite3_close(db);
-    if (!ok) return false;
-    // Balance the counts once (the program does this the first time it needs them).
-    auto d = OpenEventDatabase();
-    for (const char* table : {"TBL1", "TBL4", "TBL5", "TBL6"}) {
-        auto rs = d->OpenRecordset(QLatin1String(table));
-        for (const char* index : {"FLD1", "FLD2", "FLD4"})
-            if (rs->SetIndex(QLatin1String(index))) rs->RecordCount();
-    }
-    QFile mark(folder + QLatin1String(kFixtureMark));
-    return mark.open(QIODevice::WriteOnly);
+    return benchdata::EndBulkFill(db, folder, {"TBL1", "TBL4", "TBL5", "TBL6"}, kFixtureMark);
 }
 
 // The big database, built on first use; its database object stays open, as a list's does.
@@ -132,13 +114,7 @@ Database& Fixture() {
     static std::unique_ptr<Database> db;
     if (!db) {
         const QString folder = FixtureFolder();
-        if (!QFile::exists(folder + QLatin1String(kFixtureMark))) {
-            QElapsedTimer t;
-            t.start();
-            std::fprintf(stderr, "building the fixture in %s ...\n", qPrintable(folder));
-            if (!BuildFixture(folder)) std::fprintf(stderr, "could not build the fixture\n");
-            std::fprintf(stderr, "built in %.1f s\n", static_cast<double>(t.elapsed()) / 1000.0);
-        }
+        benchdata::EnsureBuilt(folder, kFixtureMark, [&] { return BuildFixture(folder); });
         App().ProgramFolder = folder;
         db = OpenEventDatabase();
     }

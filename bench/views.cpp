@@ -24,6 +24,7 @@
 #include <map>
 #include <random>
 
+#include "BenchData.h"
 #include "app/DialogModules.h"
 #include "base/AppState.h"
 #include "base/Clock.h"
@@ -55,21 +56,11 @@ QString FolderFor(qint64 count) {
     return QDir(dir).absolutePath() + QStringLiteral("/murvane-bench-views-%1/").arg(count);
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// event.mvf with the program's schema, then `count` events in one bulk
-// transaction; `kMarked` of them, spread over the table, hold the marker.
+// `count` events in one bulk transaction; `kMarked` of them, spread over the
+// table, hold the marker.
 bool BuildFixture(const QString& folder, qint64 count) {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    App().ProgramFolder = folder;
-    OpenEventDatabase().reset();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((folder + QStringLiteral("event.mvf")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK)
-        return false;
-    Exec(db, "PRAGMA synchronous = OFF");
-    Exec(db, "BEGIN");
+    sqlite3* db = benchdata::BeginBulkFill(folder);
+    if (!db) return false;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO TBL1 (FLD1, FLD2, FLD3, FLD4, FLD5, FLD6, FLD7, FLD8) "
                            "VALUES (?, ?, ?, ?, '', 0, '09:05:00', '')", -1, &st, nullptr);
@@ -87,27 +78,13 @@ bool BuildFixture(const QString& folder, qint64 count) {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    const bool ok = Exec(db, "COMMIT");
-    sqlite3_close(db);
-    if (!ok) return false;
-    {
-        // The program balances its counts the first time it needs them.
-        auto d = OpenEventDatabase();
-        auto rs = d->OpenRecordset(QStringLiteral("TBL1"));
-        for (const char* index : {"FLD1", "FLD2"})
-            if (rs->SetIndex(QLatin1String(index))) rs->RecordCount();
-    }
-    QFile mark(folder + QLatin1String(kFixtureMark));
-    return mark.open(QIODevice::WriteOnly);
+    return benchdata::EndBulkFill(db, folder, {"TBL1"}, kFixtureMark);
 }
 
 // Points the program at the database of `count` events, building it once.
 bool UseFixture(qint64 count) {
     const QString folder = FolderFor(count);
-    if (!QFile::exists(folder + QLatin1String(kFixtureMark))) {
-        std::fprintf(stderr, "building %lld events in %s ...\n", static_cast<long long>(count), qPrintable(folder));
-        if (!BuildFixture(folder, count)) return false;
-    }
+    if (!benchdata::EnsureBuilt(folder, kFixtureMark, [&] { return BuildFixture(folder, count); })) return false;
     App().ProgramFolder = folder;
     return true;
 }

@@ -1,0 +1,77 @@
+#pragma once
+// Data files for the benchmarks: an organiser database with the program's
+// schema, filled in one bulk transaction through SQLite directly (the triggers
+// keep the counts), then opened once by the program so that it balances its
+// counts, and marked as complete so that later runs reuse it.
+//
+//     sqlite3* db = benchdata::BeginBulkFill(folder);
+//     ... prepared INSERTs on db ...
+//     return benchdata::EndBulkFill(db, folder, {"TBL1"}, "fixture-v1");
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+
+#include "base/AppState.h"
+#include "storage/TBLProc.h"
+
+namespace benchdata {
+
+inline bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// An empty `folder` with a new event.mvf of the program's schema, opened for
+// a bulk fill inside a transaction; nullptr when it cannot be made.
+inline sqlite3* BeginBulkFill(const QString& folder) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    mv::App().ProgramFolder = folder;
+    mv::OpenEventDatabase().reset();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((folder + QStringLiteral("event.mvf")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    Exec(db, "PRAGMA synchronous = OFF");
+    Exec(db, "BEGIN");
+    return db;
+}
+
+// Commits and closes the fill, lets the program balance the counts of
+// `tables` over their indexes (as it does the first time it needs them) and
+// leaves the mark that says the folder is complete.
+inline bool EndBulkFill(sqlite3* db, const QString& folder, std::initializer_list<const char*> tables, const char* mark) {
+    const bool ok = Exec(db, "COMMIT");
+    sqlite3_close(db);
+    if (!ok) return false;
+    {
+        auto d = mv::OpenEventDatabase();
+        for (const char* table : tables) {
+            auto rs = d->OpenRecordset(QLatin1String(table));
+            for (const char* index : {"FLD1", "FLD2", "FLD4"})
+                if (rs->SetIndex(QLatin1String(index))) rs->RecordCount();
+        }
+    }
+    QFile done(folder + QLatin1String(mark));
+    return done.open(QIODevice::WriteOnly);
+}
+
+// Builds the folder with `build` unless its mark says it is complete.
+inline bool EnsureBuilt(const QString& folder, const char* mark, const std::function<bool()>& build) {
+    if (QFile::exists(folder + QLatin1String(mark))) return true;
+    QElapsedTimer t;
+    t.start();
+    std::fprintf(stderr, "building the benchmark data in %s ...\n", qPrintable(folder));
+    const bool ok = build();
+    if (ok) std::fprintf(stderr, "built in %.1f s\n", static_cast<double>(t.elapsed()) / 1000.0);
+    else std::fprintf(stderr, "could not build the benchmark data in %s\n", qPrintable(folder));
+    return ok;
+}
+
+}  // namespace benchdata
