@@ -121,12 +121,22 @@ void UpdatePointer(int what, const QPoint& at) {
     w->setCursor(CursorOf(mode));
 }
 
-// An object stays whole on the window, where it can be grabbed again.
+// Places and sizes fall on whole design pixels, as a template stores them:
+// what the designer shows is what a saved template shows again.
+int OnGridX(int px) { return GridX(RoundHalfEven(px / App().Screen.ScaleX)); }
+int OnGridY(int px) { return GridY(RoundHalfEven(px / App().Screen.ScaleY)); }
+
+QRect OnGrid(const QRect& r) {
+    return {OnGridX(r.x()), OnGridY(r.y()), std::max(1, OnGridX(r.width())), std::max(1, OnGridY(r.height()))};
+}
+
+// An object stays whole on the window, where it can be grabbed again, and
+// at least a pixel in size.
 QRect KeepOnWindow(QRect r) {
     TForm* form = Window();
     if (!form) return r;
-    r.setWidth(std::min(r.width(), form->width()));
-    r.setHeight(std::min(r.height(), form->height()));
+    r.setWidth(std::clamp(r.width(), 1, std::max(1, form->width())));
+    r.setHeight(std::clamp(r.height(), 1, std::max(1, form->height())));
     r.moveLeft(std::clamp(r.left(), 0, form->width() - r.width()));
     r.moveTop(std::clamp(r.top(), 0, form->height() - r.height()));
     return r;
@@ -138,7 +148,7 @@ void MoveWindowBy(QPoint offset) {
     double left = (form->x() + offset.x()) / s.ScaleX;
     double top = (form->y() + offset.y()) / s.ScaleY;
     ClampToScreen(left, top, form->width() / s.ScaleX, form->height() / s.ScaleY);
-    form->move(RoundPx(left * s.ScaleX), RoundPx(top * s.ScaleY));
+    form->move(GridX(RoundHalfEven(left)), GridY(RoundHalfEven(top)));
     ShowActiveFrame(target::Window);
 }
 
@@ -177,7 +187,7 @@ void Move(int what, QPoint pointer, int shift) {
             if (IsSelected(i) && Movable(i)) PlaceObject(i, CalendarControl(i)->geometry().translated(offset));
         return;
     }
-    PlaceObject(what, KeepOnWindow(CalendarControl(what)->geometry().translated(offset)));
+    PlaceObject(what, CalendarControl(what)->geometry().translated(offset));
     ShowActiveFrame(what);
 }
 
@@ -195,16 +205,15 @@ void Stretch(int what, QPoint pointer) {
         QRect r = StretchedRect(QRect(QPoint(0, 0), form->size()), d.stretchMode, d.grabPoint, pointer,
                                 Smallest(target::Window))
                       .translated(form->pos());
-        r = r.intersected(WorkArea());
+        r = OnGrid(r.intersected(WorkArea()));
         if (r.width() < Smallest(target::Window).width() || r.height() < Smallest(target::Window).height()) return;
         form->setGeometry(r);
         DrawBorder();
         ShowActiveFrame(target::Window);
         return;
     }
-    const QRect r = StretchedRect(CalendarControl(what)->geometry(), d.stretchMode, d.grabPoint, pointer,
-                                  Smallest(what));
-    PlaceObject(what, KeepOnWindow(r));
+    PlaceObject(what, StretchedRect(CalendarControl(what)->geometry(), d.stretchMode, d.grabPoint, pointer,
+                                    Smallest(what)));
     ShowActiveFrame(what);
 }
 
@@ -419,7 +428,7 @@ void ScaleAll(bool up) {
         QWidget* w = CalendarControl(i);
         if (!w) continue;
         const QRect r = w->geometry();
-        w->setGeometry(grow(r.x()), grow(r.y()), std::max(1, grow(r.width())), std::max(1, grow(r.height())));
+        PlaceObject(i, QRect(grow(r.x()), grow(r.y()), grow(r.width()), grow(r.height())));
         if (MLabel* label = CalendarLabel(i); label && !IsImageObject(i)) {
             QFont f = label->font();
             f.setPointSizeF(std::max(1.0, f.pointSizeF() * (up ? 1.02 : 0.98)));
@@ -640,9 +649,10 @@ bool SelectionActive() {
 
 int CurrentObject() { return Designer().currentObject; }
 
-void PlaceObject(int index, const QRect& r) {
+void PlaceObject(int index, const QRect& place) {
     QWidget* w = CalendarControl(index);
     if (!w) return;
+    const QRect r = KeepOnWindow(OnGrid(place));
     w->setGeometry(r);
     TForm* form = Window();
     if (MShape* mark = form->Shape2[index]) mark->setGeometry(MarkRect(r));

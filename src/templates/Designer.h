@@ -50,9 +50,9 @@ int UndoDepth();
 
 // Object (or window) under work, for tests and the properties dialog.
 int CurrentObject();
-// Places an object (screen pixels, on the window), keeping its selection
-// mark and frame and the active frame with it.
-void PlaceObject(int index, const QRect& r);
+// Places an object (screen pixels) on whole design pixels, whole on the
+// window and at least a pixel in size, its selection mark and frame with it.
+void PlaceObject(int index, const QRect& place);
 // Shows the active frame around an object or the window; hides it for target::None.
 void ShowActiveFrame(int what);
 

@@ -44,17 +44,6 @@ ObjectSnapshot Snapshot(int what) {
     return s;
 }
 
-// An object comes back whole on the window and at least a pixel in size,
-// whatever happened to the window since.
-QRect OnWindow(QRect r) {
-    const TForm* form = CalendarForm();
-    r.setWidth(std::max(1, std::min(r.width(), form->width())));
-    r.setHeight(std::max(1, std::min(r.height(), form->height())));
-    r.moveLeft(std::clamp(r.left(), 0, form->width() - r.width()));
-    r.moveTop(std::clamp(r.top(), 0, form->height() - r.height()));
-    return r;
-}
-
 // Puts a look back; true when the month must be laid out again.
 bool Restore(const ObjectSnapshot& s) {
     TForm* form = CalendarForm();
@@ -73,12 +62,12 @@ bool Restore(const ObjectSnapshot& s) {
         image->Tag = s.Picture;
         if (s.Picture.isEmpty()) image->ClearPicture();
         else image->LoadPicture(s.Picture);
-        PlaceObject(s.What, OnWindow(s.Rect));
+        PlaceObject(s.What, s.Rect);  // whole on the window, whatever became of it since
         return false;
     }
     MLabel* label = CalendarLabel(s.What);
     if (!label) return false;
-    PlaceObject(s.What, OnWindow(s.Rect));
+    PlaceObject(s.What, s.Rect);  // whole on the window, whatever became of it since
     label->setFont(s.Font);
     label->SetAlignment(s.Alignment);
     label->SetForeColor(s.Fore);

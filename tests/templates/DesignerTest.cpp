@@ -52,11 +52,11 @@ protected:
     QRect Rect(int index) { return Object(index)->geometry(); }
 
     // Presses the left button at `local` in `w`, moves the pointer by `by`
-    // in two steps and lets go, with `keys` held throughout.
-    void DragBy(QWidget* w, QPoint local, QPoint by, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    // in `steps` steps and lets go, with `keys` held throughout.
+    void DragBy(QWidget* w, QPoint local, QPoint by, Qt::KeyboardModifiers keys = Qt::NoModifier, int steps = 2) {
         const QPoint from = w->mapToGlobal(local);
         Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, keys);
-        Send(w, QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, keys);
+        if (steps > 1) Send(w, QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton, keys);
         Send(w, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton, keys);
         Send(w, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton, keys);
     }
@@ -124,7 +124,8 @@ TEST_F(DesignerTest, DraggingMovesTheObjectUnderThePointerAndKeepsItOnTheWindow)
         QRect expected;  // heading at (60, 383) 450 x 36 on a 900 x 450 window
     };
     const Case cases[] = {
-        {"inside", {30, -20}, {90, 363, 450, 36}},
+        {"inside", {30, -18}, {90, 365, 450, 36}},
+        {"between design pixels", {31, -17}, {90, 367, 450, 36}},
         {"past the left edge", {-500, 0}, {0, 383, 450, 36}},
         {"past the top", {0, -900}, {60, 0, 450, 36}},
         {"past the right edge", {900, 0}, {450, 383, 450, 36}},
@@ -140,10 +141,10 @@ TEST_F(DesignerTest, DraggingMovesTheObjectUnderThePointerAndKeepsItOnTheWindow)
     }
     // Ctrl keeps the row, Alt the column.
     PlaceObject(obj::Heading, start);
-    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(30, -20), Qt::ControlModifier);
-    EXPECT_EQ(Rect(obj::Heading).topLeft(), QPoint(60, 363));
+    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(30, -18), Qt::ControlModifier);
+    EXPECT_EQ(Rect(obj::Heading).topLeft(), QPoint(60, 365));
     PlaceObject(obj::Heading, start);
-    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(30, -20), Qt::AltModifier);
+    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(30, -18), Qt::AltModifier);
     EXPECT_EQ(Rect(obj::Heading).topLeft(), QPoint(90, 383));
 }
 
@@ -158,18 +159,19 @@ TEST_F(DesignerTest, EdgesOfTheWorkedOnObjectStretchAndStopAtTheSmallestSize) {
     };
     const Case cases[] = {
         {"left edge", {1, 18}, Qt::SizeHorCursor, {30, 0}, {90, 383, 420, 36}},
-        {"right edge", {448, 18}, Qt::SizeHorCursor, {-50, 0}, {60, 383, 400, 36}},
-        {"top edge", {200, 1}, Qt::SizeVerCursor, {0, -20}, {60, 363, 450, 56}},
-        {"bottom edge", {200, 34}, Qt::SizeVerCursor, {0, 10}, {60, 383, 450, 46}},
-        {"top-left corner", {1, 1}, Qt::SizeFDiagCursor, {-10, -10}, {50, 373, 460, 46}},
-        {"bottom-right corner", {448, 34}, Qt::SizeFDiagCursor, {10, 4}, {60, 383, 460, 40}},
-        {"top-right corner", {448, 1}, Qt::SizeBDiagCursor, {10, -10}, {60, 373, 460, 46}},
-        {"bottom-left corner", {1, 34}, Qt::SizeBDiagCursor, {-10, 4}, {50, 383, 460, 40}},
+        {"right edge", {448, 18}, Qt::SizeHorCursor, {-51, 0}, {60, 383, 399, 36}},
+        {"top edge", {200, 1}, Qt::SizeVerCursor, {0, -18}, {60, 365, 450, 54}},
+        {"bottom edge", {200, 34}, Qt::SizeVerCursor, {0, 9}, {60, 383, 450, 45}},
+        {"bottom edge between design pixels", {200, 34}, Qt::SizeVerCursor, {0, 10}, {60, 383, 450, 45}},
+        {"top-left corner", {1, 1}, Qt::SizeFDiagCursor, {-9, -9}, {51, 374, 459, 45}},
+        {"bottom-right corner", {448, 34}, Qt::SizeFDiagCursor, {9, 9}, {60, 383, 459, 45}},
+        {"top-right corner", {448, 1}, Qt::SizeBDiagCursor, {9, -9}, {60, 374, 459, 45}},
+        {"bottom-left corner", {1, 34}, Qt::SizeBDiagCursor, {-9, 9}, {51, 383, 459, 45}},
         // 5 design pixels: 15 x 11 screen pixels.
         {"right edge below the least", {448, 18}, Qt::SizeHorCursor, {-600, 0}, {60, 383, 15, 36}},
         {"left edge below the least", {1, 18}, Qt::SizeHorCursor, {600, 0}, {495, 383, 15, 36}},
         {"bottom edge below the least", {200, 34}, Qt::SizeVerCursor, {0, -100}, {60, 383, 450, 11}},
-        {"middle moves", {200, 18}, Qt::ArrowCursor, {10, 10}, {70, 393, 450, 36}},
+        {"middle moves", {200, 18}, Qt::ArrowCursor, {9, 9}, {69, 392, 450, 36}},
     };
     const QRect start = Rect(obj::Heading);
     QWidget* heading = Object(obj::Heading);
@@ -179,7 +181,7 @@ TEST_F(DesignerTest, EdgesOfTheWorkedOnObjectStretchAndStopAtTheSmallestSize) {
         ASSERT_FALSE(HoverFrame()->isHidden());
         Send(heading, QEvent::MouseMove, heading->mapToGlobal(c.at), Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(heading->cursor().shape(), c.cursor) << c.name;
-        DragBy(heading, c.at, c.by);
+        DragBy(heading, c.at, c.by, Qt::NoModifier, 1);
         EXPECT_EQ(Rect(obj::Heading), c.expected) << c.name;
     }
 }
@@ -203,8 +205,10 @@ TEST_F(DesignerTest, TheWindowMovesWithinTheScreenUnlessLockedAndStretchesToThir
 
     DragBy(&form, spot, QPoint(4, 4));  // 5 pixels is no move yet
     EXPECT_EQ(form.geometry(), start);
-    DragBy(&form, spot, QPoint(100, 50));
-    EXPECT_EQ(form.pos(), QPoint(400, 163));
+    DragBy(&form, spot, QPoint(99, 45));
+    EXPECT_EQ(form.pos(), QPoint(399, 158));
+    DragBy(&form, spot, QPoint(1, 1));  // back to whole design pixels: a move of one is none
+    EXPECT_EQ(form.pos(), QPoint(399, 158));
     DragBy(&form, spot, QPoint(-2000, -2000));
     EXPECT_EQ(form.pos(), QPoint(0, 0));
     DragBy(&form, spot, QPoint(4000, 4000));
@@ -216,9 +220,9 @@ TEST_F(DesignerTest, TheWindowMovesWithinTheScreenUnlessLockedAndStretchesToThir
     DragBy(&form, spot, QPoint(100, 50));
     EXPECT_EQ(form.geometry(), start);
     // The right edge still stretches; 30 design pixels are 90 x 68 screen pixels.
-    DragBy(&form, QPoint(898, 300), QPoint(-100, 0));
-    EXPECT_EQ(form.geometry(), QRect(300, 113, 800, 450));
-    DragBy(&form, QPoint(798, 300), QPoint(-5000, 0));
+    DragBy(&form, QPoint(898, 300), QPoint(-99, 0));
+    EXPECT_EQ(form.geometry(), QRect(300, 113, 801, 450));
+    DragBy(&form, QPoint(799, 300), QPoint(-5000, 0));
     EXPECT_EQ(form.geometry(), QRect(300, 113, 90, 450));
     DragBy(&form, QPoint(40, 448), QPoint(0, -5000));
     EXPECT_EQ(form.geometry(), QRect(300, 113, 90, 68));
@@ -234,10 +238,10 @@ TEST_F(DesignerTest, ShiftClickedObjectsMoveAsAGroupWithTheirMarks) {
     EXPECT_EQ(Window().Shape2[obj::Year]->BorderColor(), Rgb(210, 0, 0));
     EXPECT_EQ(Window().Shape2[obj::Year]->geometry(), year.adjusted(-3, -2, 3, 2));
 
-    DragBy(Object(obj::Year), QPoint(10, 10), QPoint(30, 20));
-    EXPECT_EQ(Rect(obj::Month), month.translated(30, 20));
-    EXPECT_EQ(Rect(obj::Year), year.translated(30, 20));
-    EXPECT_EQ(Rect(obj::Heading), heading.translated(30, 20));
+    DragBy(Object(obj::Year), QPoint(10, 10), QPoint(30, 18));
+    EXPECT_EQ(Rect(obj::Month), month.translated(30, 18));
+    EXPECT_EQ(Rect(obj::Year), year.translated(30, 18));
+    EXPECT_EQ(Rect(obj::Heading), heading.translated(30, 18));
     EXPECT_EQ(Window().Shape2[obj::Year]->geometry(), Rect(obj::Year).adjusted(-3, -2, 3, 2));
 
     // The group stops as a whole where its first member meets the edge.
@@ -327,7 +331,7 @@ TEST_F(DesignerTest, UndoGoesBackStepByStepAndThenSaysSo) {
     const QRect first = Rect(obj::Heading);
     DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(30, 0));
     const QRect second = Rect(obj::Heading);
-    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(0, -40));
+    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(0, -36));
     ASSERT_EQ(UndoDepth(), 2);
 
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -343,7 +347,7 @@ TEST_F(DesignerTest, UndoGoesBackStepByStepAndThenSaysSo) {
 
 TEST_F(DesignerTest, UndoKeepsTheObjectOnAWindowThatShrankAndUndoesAGroupMoveAtOnce) {
     DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(300, 0));  // to 360..810
-    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(-100, 0));
+    DragBy(Object(obj::Heading), QPoint(40, 10), QPoint(-99, 0));
     // The window's right edge comes in to 600 (a stretch is not recorded).
     DragBy(&Window(), QPoint(898, 200), QPoint(-300, 0));
     ASSERT_EQ(Window().width(), 600);
@@ -353,7 +357,7 @@ TEST_F(DesignerTest, UndoKeepsTheObjectOnAWindowThatShrankAndUndoesAGroupMoveAtO
     ShiftClick(obj::Month);
     ShiftClick(obj::Year);
     const QRect month = Rect(obj::Month), year = Rect(obj::Year);
-    DragBy(Object(obj::Month), QPoint(10, 10), QPoint(20, 20));
+    DragBy(Object(obj::Month), QPoint(10, 10), QPoint(21, 18));
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Rect(obj::Month), month);
     EXPECT_EQ(Rect(obj::Year), year);
@@ -362,15 +366,15 @@ TEST_F(DesignerTest, UndoKeepsTheObjectOnAWindowThatShrankAndUndoesAGroupMoveAtO
 
 TEST_F(DesignerTest, TheWheelScalesEveryObjectAndIsNotUndone) {
     Click(&Label(obj::Heading));
-    const QRect heading = Rect(obj::Heading);
     const double points = Label(obj::Heading).font().pointSizeF();
     const int depth = UndoDepth();
     TrackHookProcInTForm(120);
-    EXPECT_EQ(Rect(obj::Heading), QRect(61, 391, 459, 37));
+    // 2 % of (60, 383, 450, 36), on whole design pixels.
+    EXPECT_EQ(Rect(obj::Heading), QRect(60, 392, 459, 36));
     EXPECT_NEAR(Label(obj::Heading).font().pointSizeF(), points * 1.02, 0.01);
     TrackHookProcInTForm(-120);
     EXPECT_EQ(UndoDepth(), depth);
-    EXPECT_NEAR(Rect(obj::Heading).width(), heading.width(), 10);
+    EXPECT_EQ(Rect(obj::Heading), QRect(60, 385, 450, 36));  // 2 % of the larger one
 }
 
 TEST_F(DesignerTest, HoverOverTheWindowEdgeShowsTheSizePointer) {
