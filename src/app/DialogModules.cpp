@@ -11,6 +11,7 @@
 #include "organiser/EventEditor.h"
 #include "organiser/NoteEditor.h"
 #include "templates/Designer.h"
+#include "templates/Properties.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
 #include "views/ListKinds.h"
@@ -24,6 +25,10 @@ constexpr DialogLine kDialogs[] = {
     {dlg::Calendar, CalendarEvent},              // core/CalendarEvent.h
     {dlg::CalendarDesign, DesignerEvent},        // templates/Designer.h
     {dlg::MainMenu, MainMenuEvent},              // core/MainMenu.h
+    {dlg::Properties, PropertiesEvent},          // templates/Properties.h
+    {dlg::PropertiesList1, PropertyListEvent},   // templates/Properties.h: the objects
+    {dlg::PropertiesList2, PropertyListEvent},   // templates/Properties.h: the fonts
+    {dlg::PropertiesList3, PropertyListEvent},   // templates/Properties.h: the sizes
     {dlg::EventEditor, EventEditorEvent},        // organiser/EventEditor.h
     {dlg::EventEditorList, EventEditorListEvent},  // organiser/EventEditor.h: the reminder type list
     {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h

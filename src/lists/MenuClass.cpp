@@ -776,6 +776,21 @@ bool MenuClass::SearchRows(const QString& s) {
     return true;
 }
 
+int PickListEvent(MenuClass& list, FormEvent& e) {
+    if (e.EventCode == ev::Text1KeyDown) {
+        if (e.Origin == ev::kWheelOrigin) {
+            if (e.KeyCode == key::Up) e.KeyCode = list.ChkPromptAtTOP() ? key::Up : key::Prior;
+            else if (e.KeyCode == key::Down) e.KeyCode = list.ChkPromptAtBOT() ? key::Down : key::Next;
+        }
+        if (e.KeyCode >= 32) list.GetMenu_KeyDown(e.Index, e.KeyCode, e.Shift);
+        else if (e.KeyCode == key::Return || e.KeyCode == key::Escape) return e.KeyCode;
+        return 0;
+    }
+    const bool press = e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown;
+    list.PassEventToMenu(e);
+    return press ? key::Return : 0;
+}
+
 MenuCommonData ListLook(const ListColours& colours, int rowGap) {
     MenuCommonData data;
     data.rfMenuForeColor = colours.Fore;

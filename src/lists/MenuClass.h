@@ -314,6 +314,12 @@ private:
 // count is the field count) and `cells`, the texts row after row.
 void SetUpInMemoryList(MenuClass& list, MenuCommonData look, const std::vector<MenuFieldData>& fields,
                        const QStringList& cells);
+// The events of a pick list's window, handed over by its owner: a wheel turn
+// pages while the highlight is not at the top (foot), keys and the mouse go
+// to the engine. Returns 13 when a row is chosen (Enter, or a press on a
+// row), 27 for Esc, 0 otherwise.
+int PickListEvent(MenuClass& list, FormEvent& e);
+
 // Sets `list` up over `records` (not owned, in `indexField` order, "" for
 // none) in mode Records or RecordRun, `count` records long: `look` with one
 // field a spec. A run starts at the record `records` stands on.

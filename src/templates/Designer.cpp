@@ -20,6 +20,7 @@
 #include "forms/StdProc1.h"
 #include "forms/TForm.h"
 #include "templates/DesignerState.h"
+#include "templates/Properties.h"
 
 namespace mv {
 
@@ -230,10 +231,12 @@ void ObjectMouseDown(int index, const FormEvent& e) {
     if (e.Button == kRightButton) {
         if (SelectionActive() && !IsSelected(index)) SelectAllObjects(false);
         if (!IsSelected(index)) ShowActiveFrame(index);
+        ShowProperties(index);
         return;
     }
     if (e.Button != kLeftButton) return;
     if (e.Shift & kShift) {
+        if (PropertiesOpen()) ShowProperties(index);
         MShape* frame = HoverFrame();
         const int current = d.currentObject;
         if (current != index && current > 0 && !IsSelected(current) && frame && !frame->isHidden() &&
@@ -244,6 +247,7 @@ void ObjectMouseDown(int index, const FormEvent& e) {
         return;
     }
     if (SelectionActive() && !IsSelected(index)) SelectAllObjects(false);
+    if (PropertiesOpen()) CloseProperties();
     d.currentObject = index;
     d.grabbed = index;
     d.grabPoint = at;
@@ -258,6 +262,7 @@ void ObjectMouseDown(int index, const FormEvent& e) {
 
 void ObjectMouseUp(int index) {
     EndMoveAndStretch();
+    RefreshPositionFields(index);
     if (index == obj::Sunday || IsSelected(obj::Sunday)) {
         // The week-day headings and the days follow Sunday's place and size.
         LayoutMonth();
@@ -329,6 +334,10 @@ void FormMouse(TForm& form, const FormEvent& e) {
     switch (e.EventCode) {
     case ev::FormMouseDown:
         d.moveThrottle = 0;
+        if (e.Button == kRightButton) {
+            ShowProperties(target::Window);
+            return;
+        }
         if (e.Button != kLeftButton) return;
         d.grabPoint = at;
         if (e.Shift & kShift) {
@@ -470,6 +479,7 @@ void DesignerKey(FormEvent& e) {
     switch (e.KeyCode) {
     case key::F1 + 300: ShowDesignerHelp(); break;
     case key::Escape:
+        CloseProperties();
         ShowCalendar();
         break;
     case 'B': if (ctrl) Restack(false); break;

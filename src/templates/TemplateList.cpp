@@ -183,24 +183,15 @@ void CloseTemplateList() {
 
 void TemplateListEvent(TForm&, FormEvent& e) {
     MenuClass& list = State().list;
-    if (e.EventCode == ev::Text1KeyDown) {
-        if (e.Shift != 0) {
-            if (e.KeyCode == 'D') DeleteHighlightedTemplate();
-            return;
-        }
-        if (e.Origin == ev::kWheelOrigin) {
-            if (e.KeyCode == key::Up) e.KeyCode = list.ChkPromptAtTOP() ? key::Up : key::Prior;
-            else if (e.KeyCode == key::Down) e.KeyCode = list.ChkPromptAtBOT() ? key::Down : key::Next;
-        }
-        if (e.KeyCode >= 32) list.GetMenu_KeyDown(e.Index, e.KeyCode, e.Shift);
-        else if (e.KeyCode == key::Return) ChooseTemplate();
-        else if (e.KeyCode == key::Escape) CloseTemplateList();
+    if (e.EventCode == ev::Text1KeyDown && e.Shift != 0) {
+        if (e.KeyCode == 'D') DeleteHighlightedTemplate();
         return;
     }
-    // Everything else is the list's own business; a press on a row also chooses it.
-    const bool press = e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown;
-    list.PassEventToMenu(e);
-    if (press) ChooseTemplate();
+    switch (PickListEvent(list, e)) {
+    case key::Return: ChooseTemplate(); break;
+    case key::Escape: CloseTemplateList(); break;
+    default: break;
+    }
 }
 
 void TemplateBarEvent(TForm& form, FormEvent& e) {
