@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     mv::SetModuleInstaller(mv::InstallDialogModules);
     app.setApplicationName("murvane");
     app.setApplicationVersion(MURVANE_VERSION);
-    app.setQuitOnLastWindowClosed(true);
+    // The calendar and the program's own windows are tool windows; the file
+    // and colour choices are the only ordinary ones. The program ends with
+    // its Exit command or the session, never because such a choice closed.
+    app.setQuitOnLastWindowClosed(false);
 
     QCommandLineParser options;
     options.setApplicationDescription("Tolvenmark Murvane: a desktop calendar and organiser.");

@@ -600,10 +600,6 @@ void DesignerEvent(TForm& form, FormEvent& e) {
     case ev::Image1MouseUp:
         DesignObjectMouse(e.Index, e.EventCode, e);
         return;
-    case ev::Timer:
-        // The clock keeps time in design mode too.
-        CallDialogHandler(dlg::Calendar, form, e);
-        return;
     default:
         return;
     }

@@ -758,6 +758,12 @@ void PropertiesEvent(TForm& form, FormEvent& e) {
         } else if (e.KeyCode == 'S' && (e.Shift & 2)) {
             e.KeyCode = 0;
             SaveTemplate(SaveAlter, 1);
+        } else if (e.KeyCode == 'Z' && (e.Shift & 2)) {
+            // The sheet has the keys while the user works in it: undo here
+            // too, and show what came back.
+            e.KeyCode = 0;
+            UndoLastStep();
+            if (PropertiesOpen()) ShowProperties(State().target);
         } else if (e.KeyCode == key::Return && i >= 1 && i <= PictureBox) {
             e.KeyCode = 0;
             if (MTextBox* box = form.Text1[i]) ApplyProperty(i, PropertyKind::Typed, box->text());

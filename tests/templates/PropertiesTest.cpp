@@ -198,6 +198,11 @@ TEST_F(PropertiesTest, ColoursComeFromTheChoiceAndACancelChangesNothing) {
     Press(Sheet().MVButPicture1[5]);  // nothing queued: the choice is cancelled
     EXPECT_EQ(Label(obj::Heading).BackColor(), Rgb(0, 128, 0));
     EXPECT_EQ(UndoDepth(), depth);
+
+    // Ctrl+Z in the sheet takes the colour back, and the sheet shows it.
+    QTest::keyClick(Sheet().Text1[0], Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Label(obj::Heading).ForeColor(), kWhite);
+    EXPECT_EQ(Sheet().Label1[11]->BackColor(), kWhite);
 }
 
 TEST_F(PropertiesTest, APictureIsChosenOrTypedForTheTargetImage) {
