@@ -776,6 +776,32 @@ bool MenuClass::SearchRows(const QString& s) {
     return true;
 }
 
+void BuildPickList(MenuClass& list, const PickListSpec& spec) {
+    ListColours colours;
+    DeriveListColours(App().ColorSchemes[1], colours);
+    list.UnLoadMenuClass();
+    SetUpInMemoryList(list, ListLook(colours, 2),
+                      {{.Width = spec.Width - 20, .Title = spec.Title, .FieldName = QStringLiteral("NAME"),
+                        .RowForeColor = colours.Fore, .RowBackColor = colours.Base}},
+                      spec.Rows);
+    GetMenuArgs args;
+    args.rfProcName = QString::number(spec.Owner);
+    args.rfMenuLeft = spec.Left;
+    args.rfMenuTop = spec.Top;
+    args.rfMenuWidth = spec.Width;
+    args.rfMenuHeight = spec.Height;
+    args.rfWantBorderYN = 1;
+    args.rfShowFldOrTitleYN = 1;
+    args.rfMenuBorderColor = colours.Shade;
+    args.rfScrollBarColor = Rgb(222, 222, 222);
+    args.rfScrollBarSize = 20;
+    args.rfDefSearchStr = spec.Current.trimmed();
+    args.rfSearchInFldNo = 0;
+    args.rfCurSubMenuLevel = 1;
+    args.rfPromptIconDataType = QStringLiteral("NONE");
+    list.GetMenu(args);
+}
+
 int PickListEvent(MenuClass& list, FormEvent& e) {
     if (e.EventCode == ev::Text1KeyDown) {
         if (e.Origin == ev::kWheelOrigin) {

@@ -314,6 +314,20 @@ private:
 // count is the field count) and `cells`, the texts row after row.
 void SetUpInMemoryList(MenuClass& list, MenuCommonData look, const std::vector<MenuFieldData>& fields,
                        const QStringList& cells);
+// A pick list: one column of names in the colours of the list scheme
+// (colour scheme 1), titled and bordered, the highlight on `Current`. Its
+// window routes to dialog `Owner`. Left, Top, Width and Height in design units.
+struct PickListSpec {
+    int Owner = 0;
+    QString Title;
+    QStringList Rows;
+    double Left = 0, Top = 0;
+    int Width = 0, Height = 0;
+    QString Current;
+};
+// Sets the list up and lays it out; the owner shows it (ShowMenuFormONTOP).
+void BuildPickList(MenuClass& list, const PickListSpec& spec);
+
 // The events of a pick list's window, handed over by its owner: a wheel turn
 // pages while the highlight is not at the top (foot), keys and the mouse go
 // to the engine. Returns 13 when a row is chosen (Enter, or a press on a

@@ -1,7 +1,6 @@
 // The property sheet of design mode and its three pick lists.
 #include "templates/Properties.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
@@ -313,31 +312,9 @@ void ClosePickLists() {
     for (MenuClass* list : {&s.objects, &s.fonts, &s.sizes}) list->UnLoadMenuClass();
 }
 
-void ShowPickList(MenuClass& list, int owner, const QString& title, const QStringList& rows, double left,
-                  double top, int width, int height, const QString& current) {
+void ShowPickList(MenuClass& list, const PickListSpec& spec) {
     ClosePickLists();
-    ListColours colours;
-    DeriveListColours(App().ColorSchemes[1], colours);
-    SetUpInMemoryList(list, ListLook(colours, 2),
-                      {{.Width = width - 20, .Title = title, .FieldName = QStringLiteral("NAME"),
-                        .RowForeColor = colours.Fore, .RowBackColor = colours.Base}},
-                      rows);
-    GetMenuArgs args;
-    args.rfProcName = QString::number(owner);
-    args.rfMenuLeft = left;
-    args.rfMenuTop = top;
-    args.rfMenuWidth = width;
-    args.rfMenuHeight = height;
-    args.rfWantBorderYN = 1;
-    args.rfShowFldOrTitleYN = 1;
-    args.rfMenuBorderColor = colours.Shade;
-    args.rfScrollBarColor = Rgb(222, 222, 222);
-    args.rfScrollBarSize = 20;
-    args.rfDefSearchStr = current.trimmed();
-    args.rfSearchInFldNo = 0;
-    args.rfCurSubMenuLevel = 1;
-    args.rfPromptIconDataType = QStringLiteral("NONE");
-    list.GetMenu(args);
+    BuildPickList(list, spec);
     list.ShowMenuFormONTOP();
 }
 
@@ -363,8 +340,9 @@ void ShowObjectList() {
     QStringList rows;
     for (int i : ListedObjects()) rows << ObjectName(i);
     const int target = State().target;
-    ShowPickList(State().objects, dlg::PropertiesList1, QStringLiteral("List Of Object"), rows, at.x(), top, 160,
-                 height, ObjectName(target == target::Window ? kObjectsRow : target));
+    ShowPickList(State().objects, {.Owner = dlg::PropertiesList1, .Title = QStringLiteral("List Of Object"),
+                                   .Rows = rows, .Left = at.x(), .Top = top, .Width = 160, .Height = height,
+                                   .Current = ObjectName(target == target::Window ? kObjectsRow : target)});
 }
 
 void ShowFieldList(MenuClass& list, int owner, const QString& title, const QStringList& rows, int box, int width) {
@@ -378,7 +356,8 @@ void ShowFieldList(MenuClass& list, int owner, const QString& title, const QStri
         height = std::max(60, static_cast<int>(height + top - 1));
         top = 1;
     }
-    ShowPickList(list, owner, title, rows, at.x(), top, width, height, field->Caption());
+    ShowPickList(list, {.Owner = owner, .Title = title, .Rows = rows, .Left = at.x(), .Top = top, .Width = width,
+                        .Height = height, .Current = field->Caption()});
 }
 
 QStringList FontSizes() {

@@ -94,35 +94,13 @@ void BuildBar() {
 
 void BuildList() {
     TemplateListState& s = State();
-    AppState& app = App();
-    ListColours colours;
-    DeriveListColours(app.ColorSchemes[1], colours);
+    const AppState& app = App();
     QStringList names;
     for (const QString& line : app.TemplateLines) names << TemplateField(line, tf::Name);
-
     MenuClass& list = s.list;
-    list.UnLoadMenuClass();
-    SetUpInMemoryList(list, ListLook(colours, 2),
-                      {{.Width = 130, .Title = QStringLiteral("List of Template"), .FieldName = QStringLiteral("NAME"),
-                        .RowForeColor = colours.Fore, .RowBackColor = colours.Base}},
-                      names);
-
-    GetMenuArgs args;
-    args.rfProcName = QString::number(dlg::TemplateListList);
-    args.rfMenuLeft = s.place.x();
-    args.rfMenuTop = s.place.y();
-    args.rfMenuWidth = kListWidth;
-    args.rfMenuHeight = kListHeight;
-    args.rfWantBorderYN = 1;
-    args.rfShowFldOrTitleYN = 1;
-    args.rfMenuBorderColor = colours.Shade;
-    args.rfScrollBarColor = Rgb(222, 222, 222);
-    args.rfScrollBarSize = 20;
-    args.rfDefSearchStr = app.Settings.CurrentTemplateName.trimmed();
-    args.rfSearchInFldNo = 0;
-    args.rfCurSubMenuLevel = 1;
-    args.rfPromptIconDataType = QStringLiteral("NONE");
-    list.GetMenu(args);
+    BuildPickList(list, {.Owner = dlg::TemplateListList, .Title = QStringLiteral("List of Template"), .Rows = names,
+                         .Left = s.place.x(), .Top = s.place.y(), .Width = kListWidth, .Height = kListHeight,
+                         .Current = app.Settings.CurrentTemplateName});
     // Every other window is disabled while the list is open; not the list itself.
     if (list.moFrm) list.moFrm->setEnabled(true);
     if (TForm* find = list.FindBoxForm()) find->setEnabled(true);
