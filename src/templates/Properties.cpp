@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -587,6 +588,10 @@ void ButtonClick(int index) {
     else if (index == FontSizeBox) ShowFieldList(State().sizes, dlg::PropertiesList3, QStringLiteral("Size"), FontSizes(), FontSizeBox, 70);
 }
 
+// Closing or rebuilding the sheet unloads the box a key came from: that
+// happens once the box has handled the key.
+void AfterThisKey(TForm& form, std::function<void()> act) { QTimer::singleShot(0, &form, std::move(act)); }
+
 }  // namespace
 
 QString ObjectName(int index) {
@@ -733,7 +738,7 @@ void PropertiesEvent(TForm& form, FormEvent& e) {
     case ev::Text1KeyDown:
         if (e.KeyCode == key::Escape) {
             e.KeyCode = 0;
-            CloseProperties();
+            AfterThisKey(form, [] { CloseProperties(); });
         } else if (e.KeyCode == 'S' && (e.Shift & 2)) {
             e.KeyCode = 0;
             SaveTemplate(SaveAlter, 1);
@@ -742,7 +747,9 @@ void PropertiesEvent(TForm& form, FormEvent& e) {
             // too, and show what came back.
             e.KeyCode = 0;
             UndoLastStep();
-            if (PropertiesOpen()) ShowProperties(State().target);
+            AfterThisKey(form, [] {
+                if (PropertiesOpen()) ShowProperties(State().target);
+            });
         } else if (e.KeyCode == key::Return && i >= 1 && i <= PictureBox) {
             e.KeyCode = 0;
             if (MTextBox* box = form.Text1[i]) ApplyProperty(i, PropertyKind::Typed, box->text());

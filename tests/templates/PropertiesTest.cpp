@@ -200,7 +200,11 @@ TEST_F(PropertiesTest, ColoursComeFromTheChoiceAndACancelChangesNothing) {
     EXPECT_EQ(UndoDepth(), depth);
 
     // Ctrl+Z in the sheet takes the colour back, and the sheet shows it.
-    QTest::keyClick(Sheet().Text1[0], Qt::Key_Z, Qt::ControlModifier);
+    Type(5, "New heading");  // the keys are in a text box of the sheet
+    QTest::keyClick(Sheet().Text1[5], Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Label(obj::Heading).Caption(), "Heading");
+    QTest::keyClick(Sheet().Text1[5], Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();  // the sheet is shown again once the key is handled
     EXPECT_EQ(Label(obj::Heading).ForeColor(), kWhite);
     EXPECT_EQ(Sheet().Label1[11]->BackColor(), kWhite);
 }
@@ -270,6 +274,7 @@ TEST_F(PropertiesTest, PickListsOfObjectsFontsAndSizes) {
     EXPECT_EQ(StoredFontSize(Label(obj::Year).font().pointSizeF()), 20);
     EXPECT_EQ(Sheet().Label1[7]->Caption(), "20");
     QTest::keyClick(Sheet().Text1[0], Qt::Key_Escape);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(PropertiesForm());
 }
 
@@ -279,7 +284,10 @@ TEST_F(PropertiesTest, ShiftClickShowsThePressedObjectAndThePlaceIsKept) {
     const QPoint place = f.pos();
     ShiftClick(obj::Year);
     EXPECT_EQ(Sheet().Label1[25]->Caption(), "Properties of Year");
-    QTest::keyClick(Sheet().Text1[0], Qt::Key_Escape);
+    MTextBox* left = Sheet().Text1[1];
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Escape);  // Esc in a field closes the sheet once the key is handled
+    QCoreApplication::processEvents();
     ASSERT_FALSE(PropertiesForm());
     Open(obj::Heading);
     EXPECT_EQ(Sheet().pos(), place);
