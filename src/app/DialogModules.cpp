@@ -8,6 +8,7 @@
 #include "core/MainMenu.h"
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
+#include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/NoteEditor.h"
 #include "templates/Designer.h"
@@ -32,6 +33,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::EventEditor, EventEditorEvent},        // organiser/EventEditor.h
     {dlg::EventEditorList, EventEditorListEvent},  // organiser/EventEditor.h: the reminder type list
     {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h
+    {dlg::CardEditor, CardEditorEvent},          // organiser/CardEditor.h
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h

@@ -1,7 +1,5 @@
 #include "organiser/EventEditor.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QPointer>
 
 #include "base/Colours.h"
@@ -379,22 +377,7 @@ private:
             mark->SetCaption(TrimUpper(BoxText(ReminderType)) == u"NO" ? QString() : QStringLiteral("Reminder"));
     }
 
-    // The picture box shows the file at its own size from its top-left
-    // corner, inside a single border; nothing for a file that cannot be read.
-    void ShowPicture(const QString& path) {
-        MPicture* box = Form() ? Form()->Picture1[PictureBox] : nullptr;
-        if (!box) return;
-        box->Cls();
-        QPainter p(&box->Canvas());
-        if (FileExists(path)) {
-            const QImage picture(path);
-            if (!picture.isNull()) p.drawImage(1, 1, picture);
-        }
-        p.setPen(Qt::black);
-        p.drawRect(box->Canvas().rect().adjusted(0, 0, -1, -1));
-        p.end();
-        box->update();
-    }
+    void ShowPicture(const QString& path) { RecordEditor::ShowPicture(PictureBox, path, true); }
 
     void OpenTypeList() {
         ClosePickList();

@@ -1,5 +1,7 @@
 #include "organiser/RecordEditor.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextCursor>
 
 #include "base/EventCodes.h"
@@ -76,6 +78,24 @@ bool RecordEditor::CaretAtStart(int n) const {
     return false;
 }
 
+void RecordEditor::ShowPicture(int pictureBox, const QString& path, bool bordered) {
+    MPicture* box = form_ ? form_->Picture1[pictureBox] : nullptr;
+    if (!box) return;
+    box->Cls();
+    QPainter p(&box->Canvas());
+    const int inset = bordered ? 1 : 0;
+    if (FileExists(path)) {
+        const QImage picture(path);
+        if (!picture.isNull()) p.drawImage(inset, inset, picture);
+    }
+    if (bordered) {
+        p.setPen(Qt::black);
+        p.drawRect(box->Canvas().rect().adjusted(0, 0, -1, -1));
+    }
+    p.end();
+    box->update();
+}
+
 void RecordEditor::SetStatus(const QString& text) {
     if (MLabel* status = form_ ? form_->Label1[editorlabel::Status] : nullptr) status->SetCaption(text);
 }
@@ -101,7 +121,9 @@ void RecordEditor::BuildButton(TForm& form, int index, double left, double top, 
 }
 
 void RecordEditor::BuildBox(TForm& form, const EditorBoxSpec& s) {
-    BuildLabel(form, 10 + s.Box, s.CaptionLeft, s.CaptionTop, 60, 16, s.Caption);
+    BuildLabel(form, 10 + s.Box, s.CaptionLeft, s.CaptionTop, s.CaptionWidth, s.CaptionHeight, s.Caption,
+               s.CaptionFontSize);
+    if (MLabel* caption = s.CaptionHeight > 16 ? form.Label1[10 + s.Box] : nullptr) caption->SetWordWrap(true);
     if (s.Colon) BuildLabel(form, editorlabel::FirstColon + s.Box, s.Left - 7, s.Top + 1, 10, 14, QStringLiteral(":"), 8);
     if (s.MultiLine) {
         CreateControl(form, {.Kind = ControlKind::Text2, .Index = s.Box, .Left = s.Left, .Top = s.Top,
@@ -191,6 +213,7 @@ void RecordEditor::RetireForm() {
 
 void RecordEditor::Close() {
     ClosePickList();
+    Closing();
     RetireForm();
     Recordset* records = records_;
     records_ = nullptr;

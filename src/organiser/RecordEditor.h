@@ -97,6 +97,9 @@ struct EditorBoxSpec {
     int Box = 0;  // the Text1 element, 1 and up
     QString Caption{};
     double CaptionLeft = 0, CaptionTop = 0;
+    // A caption taller than one line wraps.
+    double CaptionWidth = 60, CaptionHeight = 16;
+    int CaptionFontSize = 10;
     double Left = 0, Top = 0, Width = 0, Height = 15;
     int MaxLength = 0;
     bool Colon = true;  // a ":" 7 units left of the box
@@ -208,6 +211,8 @@ protected:
     virtual void OwnLabelButton(int) {}
     // After a record was stored.
     virtual void AfterSave() {}
+    // When the window closes, before the list hears of it.
+    virtual void Closing() {}
     // The pick list's steps.
     virtual void PickListChoose() {}
     virtual void PickListBack() {}
@@ -222,9 +227,15 @@ protected:
     void BuildButton(TForm& form, int index, double left, double top, double width, double height,
                      const QString& caption);
     void SetStatus(const QString& text);
+    // The picture box (a Picture1 element) shows the file at its own size
+    // from its top-left corner, cut to the box, inside a single border when
+    // asked; nothing for a file that cannot be read.
+    void ShowPicture(int pictureBox, const QString& path, bool bordered);
     // Unloads the pick list (when open).
     void ClosePickList();
     void MarkPickListOpen() { listOpen_ = true; }
+    // Records were stored or removed other than by Save and Delete.
+    void MarkChanged() { changed_ = true; }
     // The focus back to the box that had it, after a message box or a picker.
     void Refocus();
     // Moves from box n as Enter after a valid box does.

@@ -7,6 +7,7 @@
 #include "forms/MBIBFormModal.h"
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
+#include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/NoteEditor.h"
 #include "storage/Database.h"
@@ -119,6 +120,12 @@ ListKind CardsKind() {
     k.findBox = true;
     k.returnField = QStringLiteral("FLD2");
     k.findLabel = QStringLiteral("Phone No/Address/Email etc");
+    k.openEditor = [](bool adding, const QDate&, qint64 key, Recordset& records) {
+        ShowCardEditor(adding ? QStringLiteral("ADDVCARD") : QStringLiteral("EDITVCARD"), key, records);
+    };
+    k.editorOpen = CardEditorOpen;
+    k.giveEditorDay = [](const QDate&) { RaiseCardEditor(); };
+    k.closeEditor = CloseCardEditor;
     k.remove = [](Recordset& records) {
         return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This VCard ?"),
                                                          records.Field("FLD2").toString()));

@@ -5,6 +5,9 @@
 // focus is.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,6 +133,16 @@ protected:
         QTest::keyClicks(focus, text);
     }
     void ClickButton(int index) { Click(Form().MVButPicture1[index]); }
+
+    // A picture file of one colour; its path.
+    QString WritePicture(const QString& relative, QSize size, QColor colour) {
+        const QString path = dataDir() + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
 
     std::unique_ptr<mv::Database> db;
     std::unique_ptr<mv::Recordset> records;

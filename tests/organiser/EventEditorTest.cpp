@@ -517,11 +517,7 @@ TEST_F(EventEditorTest, ClosingWithUnsavedTypingLeavesTheStoredEventAsItWas) {
 
 TEST_F(EventEditorTest, BrowseRemembersTheFolderAndThePictureIsShownAtItsOwnSize) {
     mv::FakeChoiceDialogs& dialogs = mvtest::FakeDialogs();
-    QDir().mkpath(dataDir() + "pics");
-    const QString photo = dataDir() + "pics/red.png";
-    QImage red(200, 200, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(photo));
+    const QString photo = WritePicture("pics/red.png", {200, 200}, Qt::red);
     Open("ADDEVENT");
     dialogs.QueueFile(photo);
     ClickButton(ee::BrowsePicture);

@@ -1,4 +1,4 @@
-// The events list and the event editor together: which key opens the editor
+// The record lists and their editors together: which key opens the editor
 // on which record, the reload when the editor closes after a change, a day
 // clicked while the editor is open, and the list standing still meanwhile.
 
@@ -7,7 +7,9 @@
 
 #include "ViewFixture.h"
 #include "base/DateParse.h"
+#include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
+#include "organiser/NoteEditor.h"
 
 using mvtest::ModalAnswers;
 namespace ee = mv::eventeditor;
@@ -88,6 +90,36 @@ TEST_F(EditorHandOverTest, ADayClickedWhileTheEditorIsOpenGoesToTheEditor) {
     PressBar(4);
     EXPECT_FALSE(mv::EventEditorOpen());
     EXPECT_FALSE(mv::RecordListOpen());
+}
+
+TEST_F(EditorHandOverTest, TheNotesAndCardsListsOpenTheirEditorsAndReloadAfterASave) {
+    AddNote(kToday, "Water the plants");
+    AddNote(kToday, "Book the car service");
+    mv::ShowRecordList(2, kToday);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(mv::NoteEditorOpen());
+    EXPECT_EQ(mv::NoteEditorForm()->Text2[mv::noteeditor::Note]->Text(), "Book the car service");
+    mv::NoteEditorForm()->activateWindow();
+    mv::NoteEditorForm()->Text2[mv::noteeditor::Note]->setFocus();
+    KeyAtFocus(Qt::Key_X);  // type-over: the note becomes "x"
+    ModalAnswers::Queue({"Y"});
+    KeyAtFocus(Qt::Key_Return, Qt::ControlModifier);
+    KeyAtFocus(Qt::Key_Escape);
+    ASSERT_FALSE(mv::NoteEditorOpen());
+    EXPECT_EQ(Column(1), (QStringList{"Water the plants", "x"})) << "reloaded after the save";
+
+    AddCard("Lindqvist", "0171 555 2300");
+    mv::ShowRecordList(3, kToday);
+    Key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(mv::CardEditorOpen());
+    EXPECT_EQ(mv::CardEditorForm()->Text1[mv::cardeditor::Name]->text(), "");
+    mv::CardEditorForm()->Text1[mv::cardeditor::Name]->setText("Abbott");
+    KeyAtFocus(Qt::Key_A, Qt::ControlModifier);
+    KeyAtFocus(Qt::Key_Escape);
+    ASSERT_FALSE(mv::CardEditorOpen());
+    EXPECT_EQ(Column(0), (QStringList{"Abbott", "Lindqvist"}));
+    EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The import of names and phone numbers into the visiting cards (TBL3) from
+// a tab-delimited text file: a name, a tab, the phone text, one card a line.
+// A name already stored (letter case ignored, for every letter) gets the
+// phone text; a new name becomes a new card without an image.
+//
+// The file is read as a user's file comes: UTF-8 with or without its mark,
+// UTF-16 with its mark, else Windows-1252; lines end in CR LF, LF or CR.
+// Control characters (NUL among them) never reach the cards; a name is cut to
+// 50 characters and a phone text to 250, never inside a character. A line
+// whose name is empty or only blanks is skipped. The whole file is one
+// transaction: a file that cannot be read, a store that fails or a cancel
+// leaves the cards exactly as they were.
+//
+//     CardImportReport r = ImportCardFile(path, &progress);
+//     ShowNotice(r.Text());
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace mv {
+
+class Database;
+
+struct CardImportReport {
+    enum class Outcome { Done, Unreadable, NotText, Cancelled, Failed };
+    Outcome outcome = Outcome::Done;
+    qint64 added = 0, updated = 0, skipped = 0;
+    // Why the first few lines were skipped ("Line 3: No Name").
+    QStringList skipReasons;
+    // What the user is told: "Data Successfully Imported." only when every
+    // line was taken.
+    QString Text() const;
+};
+
+// Called now and then with the lines done and the lines in all; false
+// cancels the import.
+using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// The file's text in lines (the empty text after a last line end is no line);
+// empty with `isText` false for a file that is not text.
+QStringList DecodeTextLines(const QByteArray& bytes, bool* isText = nullptr);
+// The first `count` characters of the text; a pair of surrogates is one.
+QString LeftCharacters(const QString& text, int count);
+
+// Imports the lines into TBL3 of `db` in one transaction.
+CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress = {});
+// Reads the file and imports it on a database object of its own.
+CardImportReport ImportCardFile(const QString& path, const ImportProgress& progress = {});
+
+}  // namespace mv
