@@ -8,15 +8,18 @@
 #include "core/MainMenu.h"
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
+#include "lists/ListHooks.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/NoteEditor.h"
+#include "organiser/Reminders.h"
 #include "templates/Designer.h"
 #include "templates/Properties.h"
 #include "templates/TemplateProc.h"
 #include "templates/TemplateSource.h"
 #include "views/ListKinds.h"
 #include "views/RecordListView.h"
+#include "views/ViewHooks.h"
 
 namespace mv {
 
@@ -34,6 +37,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::EventEditorList, EventEditorListEvent},  // organiser/EventEditor.h: the reminder type list
     {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h
     {dlg::CardEditor, CardEditorEvent},          // organiser/CardEditor.h
+    {dlg::Reminder, ReminderEvent},              // organiser/Reminders.h: the window and the Timer1 ticks
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h
@@ -51,10 +55,7 @@ std::span<const DialogLine> DialogTable() { return kDialogs; }
 void InstallDialogModules() {
     for (const DialogLine& line : kDialogs) RegisterDialog(line.number, line.handler);
 
-    // Hooks of modules not built yet stay empty: the reminder engine's
-    // RescheduleTodaysReminders (the event list's done flag and the event
-    // editor's saves call it) and ActiveReminderCount, the print engine's
-    // PrintDayEvents.
+    // Hooks of modules not built yet stay empty: the print engine's PrintDayEvents.
     CoreHooks& core = TheCoreHooks();
     core.LoadTemplates = LoadTemplates;
     core.WriteShippedTemplates = WriteShippedTemplates;
@@ -62,6 +63,11 @@ void InstallDialogModules() {
     core.CloseMainMenu = CloseMainMenu;
     core.EnterDesigner = EnterDesigner;
     core.ClearUndoHistory = ClearUndoHistory;
+    // The reminder engine: at start-up, after an event's save or its reminder
+    // switched in the events list, and the count in the lists' titles.
+    core.ScheduleReminders = ScheduleReminders;
+    TheListHooks().RescheduleTodaysReminders = RescheduleTodaysReminders;
+    TheViewHooks().ActiveReminderCount = ActiveReminderCount;
     core.OpenRecordList = ShowRecordList;
     // A second start of the program shows today's events in this one.
     TheFormHooks().OpenTodayList = [] { ShowRecordList(kind::Events, TheClock().Today()); };

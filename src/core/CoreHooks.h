@@ -19,6 +19,9 @@ struct CoreHooks {
     // file at `path` (seeding the data folder); how many, 0 with `error` set.
     std::function<int(const QString& path, const QString& imagesFolder, const QString& assets, QString* error)>
         WriteShippedTemplates;
+    // The reminder engine: schedules the reminders of `day` (start-up: 1 at
+    // the start of the program, with the start-up kinds and the missed ones).
+    std::function<void(const QDate& day, int startUp)> ScheduleReminders;
     // The template list window (main menu "Change Template").
     std::function<void()> ShowTemplateList;
     // The designer: design mode (main menu "Design Template"), and its undo

@@ -20,28 +20,6 @@
 
 namespace mv {
 
-namespace {
-
-// The reminder engine's check of today's start-up reminders belongs here,
-// before any calendar window exists; it is called once that engine is built.
-void RunStartupReminderCheck(const QDate& today, int startUp) {
-    (void)today;
-    (void)startUp;
-}
-
-struct TimerFormState {
-    QPointer<TForm> form;
-    ~TimerFormState() { delete form.data(); }
-};
-
-}  // namespace
-
-TForm& TimerForm() {
-    QPointer<TForm>& form = Module<TimerFormState>().form;
-    if (!form) form = new TForm(TForm::Kind::Timers);
-    return *form;
-}
-
 void StartClockTimer() {
     TForm& timers = TimerForm();
     if (!timers.Timer2.Exists(1))
@@ -79,7 +57,9 @@ void Main(const QString& dataDir, const QString& assets) {
     OpenEventDatabase();
     app.ShownDate = TheClock().Today();
 
-    RunStartupReminderCheck(app.ShownDate, 1);
+    // Today's reminders, the start-up kinds and those missed while the
+    // program was not running, before any calendar window exists.
+    RunHook(TheCoreHooks().ScheduleReminders, app.ShownDate, 1);
 
     RunHook(TheCoreHooks().LoadTemplates);
     LoadSettings();

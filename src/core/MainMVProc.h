@@ -3,10 +3,12 @@
 // the wait, the screen metrics, the colour schemes, the data folder, today,
 // the templates and the settings, the choice of the current template, and
 // the calendar window with that template. EndProgram unloads every window.
-// Also the never-shown timer form TForm4, whose Timer2 element 1 is the
-// calendar clock. Called by main() and by the main menu's "Exit".
+// Also the calendar clock, Timer2 element 1 of the timer form (TimerForm,
+// forms/TForm.h). Called by main() and by the main menu's "Exit".
 
 #include <QString>
+
+#include "forms/TForm.h"  // TimerForm
 
 namespace mv {
 
@@ -20,9 +22,6 @@ void Main(const QString& dataDir, const QString& assets);
 // ends the event loop.
 void EndProgram();
 
-// TForm4: holds the timer arrays Timer1 (reminders), Timer2 (the clock) and
-// Timer3 (unused). Built on first use.
-TForm& TimerForm();
 // Timer2 element 1: created when missing, enabled with 1000 ms. Once
 // created it runs until the program ends.
 void StartClockTimer();

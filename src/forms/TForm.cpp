@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <set>
 
+#include "base/AppState.h"
 #include "forms/ButtonProc.h"
 #include "base/DialogNumbers.h"
 #include "base/EventCodes.h"
@@ -54,6 +56,19 @@ void InitPlain(TForm* form, ControlArray<T>& array, ArrayId id) {
 }  // namespace
 
 std::vector<TForm*> AllForms() { return {Registry().begin(), Registry().end()}; }
+
+namespace {
+struct TimerFormState {
+    QPointer<TForm> form;
+    ~TimerFormState() { delete form.data(); }
+};
+}  // namespace
+
+TForm& TimerForm() {
+    QPointer<TForm>& form = Module<TimerFormState>().form;
+    if (!form) form = new TForm(TForm::Kind::Timers);
+    return *form;
+}
 
 TForm* ControlLink::Form() const { return slot_.form && Registry().count(slot_.form) ? slot_.form : nullptr; }
 

@@ -195,4 +195,9 @@ private:
 // unloading all windows).
 std::vector<TForm*> AllForms();
 
+// TForm4, never shown: holds the timer arrays Timer1 (one per reminder),
+// Timer2 (the calendar clock) and Timer3 (unused). Built on first use; a
+// fresh program state builds it anew.
+TForm& TimerForm();
+
 }  // namespace mv

@@ -61,11 +61,13 @@ QString SettingsPath() {
 
 }  // namespace
 
+int RemindAfterMinutesFromText(const QString& text) { return ToInt(LeadingNumber(text)); }
+
 SettingsValues SettingsFromLine(const QString& line) {
     SettingsValues v;
     v.CurrentTemplateName = GetField(line, 0);
     v.PasswordText = GetField(line, 1);
-    v.RemindAfterMinutes = ToInt(LeadingNumber(GetField(line, 2)));
+    v.RemindAfterMinutes = RemindAfterMinutesFromText(GetField(line, 2));
     v.CalendarLocked = ToInt(ToNumber(GetField(line, 3)));
     v.RandomTemplate = ToInt(ToNumber(GetField(line, 4)));
     v.BackupFolder = GetField(line, 5);

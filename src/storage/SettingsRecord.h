@@ -20,6 +20,9 @@ inline constexpr int kSettingsFieldCount = 7;
 // leading decimal number, rounded; fields 3, 4, 6 as numbers, 0 when they are
 // empty or not a number.
 SettingsValues SettingsFromLine(const QString& line);
+// The Remind Me After minutes a text gives, as field 2 reads: its leading
+// decimal number, rounded; 0 for none.
+int RemindAfterMinutesFromText(const QString& text);
 // All seven fields, each followed by the separator, whatever their content
 // (so an empty template name never drops the other six).
 QString SettingsLine(const SettingsValues& values);

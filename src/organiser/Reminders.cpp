@@ -1,0 +1,396 @@
+#include "organiser/Reminders.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <memory>
+
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "base/DialogNumbers.h"
+#include "base/EventCodes.h"
+#include "base/KeyCodes.h"
+#include "base/StdProc.h"
+#include "forms/Controls.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/Seams.h"
+#include "forms/StdProc1.h"
+#include "forms/TForm.h"
+#include "organiser/ReminderWindow.h"
+#include "storage/SettingsRecord.h"
+#include "storage/TBLProc.h"
+
+namespace mv {
+
+namespace {
+
+using State = ReminderSlot::State;
+
+enum TypeCode : int {
+    YesOnTime = 1, DailyOnTime = 2, DailyOnStartUp = 3, Hourly = 4, OnDate = 5, Weekly = 6, Monthly = 7,
+    Quarterly = 8, HalfYearly = 9, Yearly = 10,
+};
+
+bool TimeKind(int code) { return code == YesOnTime || code == DailyOnTime || code == Hourly; }
+
+constexpr int kScheduledInterval = 1000;  // a new or queued slot looks again after a second
+constexpr int kWaitingInterval = 5000;    // a slot not due yet looks every five seconds
+constexpr int kWatchInterval = 5000;
+// A reminder shown this long after its time says it is late; a wall clock
+// that moved this much further than the monotonic one jumped.
+constexpr qint64 kLateSeconds = 60;
+constexpr qint64 kJumpMs = 30000;
+
+struct RemindersState {
+    std::vector<ReminderSlot> slots{1};  // slot n at index n; 0 unused
+    int current = 0;
+    bool shown = false;
+    QPointer<TForm> window;
+    std::unique_ptr<QTimer> watch;
+    QDate scheduledDay;   // the day the last scheduling was for
+    QString shownMinutes;  // what the minutes box showed
+    QDateTime watchedWall;
+    qint64 watchedTicks = 0;
+    ~RemindersState() { delete window.data(); }
+};
+
+RemindersState& S() { return Module<RemindersState>(); }
+
+QDateTime AtMinute(const QDateTime& t) { return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())); }
+
+QTimer* SlotTimer(int n) { return TimerForm().Timer1[n]; }
+
+void RunTimer(int n, int interval) {
+    if (QTimer* t = SlotTimer(n)) t->start(interval);
+}
+
+void StopTimer(int n) {
+    if (QTimer* t = SlotTimer(n)) t->stop();
+}
+
+void Finish(int n) {
+    S().slots[static_cast<size_t>(n)].SlotState = State::Finished;
+    StopTimer(n);
+}
+
+// The slot of a record that reminds today, or nothing.
+std::optional<ReminderSlot> FindDue(const Recordset& rs, const QDate& today, const QDateTime& now, int startUp) {
+    const int code = FieldAsLong(&rs, QStringLiteral("FLD4"));
+    if (code <= 0 || code >= kReminderTypeCount || FieldAsLong(&rs, QStringLiteral("FLD6")) == 1) return {};
+    if (!RemindsOn(code, FieldAsDate(&rs, QStringLiteral("FLD2")), today)) return {};
+    ReminderSlot f;
+    if (TimeKind(code)) {
+        const QTime time = rs.Field(QStringLiteral("FLD7")).toTime();
+        if (!time.isValid()) return {};  // a time reminder without a time
+        const QTime minuteNow(now.time().hour(), now.time().minute());
+        if (code == Hourly) {
+            // The next time the clock shows the event's minute, this hour or the next.
+            f.Due = QDateTime(today, QTime(minuteNow.hour(), time.minute()));
+            if (minuteNow.minute() > time.minute()) f.Due = f.Due.addSecs(3600);
+        } else {
+            f.Due = QDateTime(today, QTime(time.hour(), time.minute()));
+            // A time already past today is only found at start-up: it was missed.
+            if (QTime(time.hour(), time.minute()) < minuteNow && startUp != 1) return {};
+        }
+    } else {
+        if (startUp != 1) return {};
+        f.Due = now;
+        f.AtStartUp = true;
+    }
+    f.SlotState = State::Waiting;
+    f.EventKeys = {FieldAsLong(&rs, QStringLiteral("FLD1"))};
+    f.TypeCode = code;
+    f.ScheduledDue = f.Due;
+    f.EventText = rs.Field(QStringLiteral("FLD3")).toString();
+    f.TypeText = ReminderTypeText(code);
+    const QString table = QStringLiteral("TBL1");
+    f.SoundPath = ResolveMediaPath(table, QStringLiteral("FLD5"), rs.Field(QStringLiteral("FLD5")).toString());
+    f.PicturePath = ResolveMediaPath(table, QStringLiteral("FLD8"), rs.Field(QStringLiteral("FLD8")).toString());
+    return f;
+}
+
+// Three or more start-up reminders come as one window listing them all.
+void CombineStartUpReminders(std::vector<ReminderSlot>& found) {
+    std::vector<ReminderSlot> kept;
+    ReminderSlot combined;
+    int count = 0;
+    for (const ReminderSlot& s : found)
+        if (!TimeKind(s.TypeCode)) ++count;
+    if (count < 3) return;
+    for (ReminderSlot& s : found) {
+        if (TimeKind(s.TypeCode)) {
+            kept.push_back(std::move(s));
+            continue;
+        }
+        if (!combined.Combined) {
+            combined = s;
+            combined.Combined = true;
+            combined.TypeCode = 0;
+            combined.TypeText = QString::fromLatin1(kAllRemindersOfToday);
+            combined.EventKeys.clear();
+            combined.EventText.clear();
+            combined.SoundPath = s.SoundPath;
+            combined.PicturePath.clear();
+        }
+        combined.EventKeys += s.EventKeys;
+        combined.EventText += QString::number(combined.EventKeys.size()) + u'.' + s.EventText + QStringLiteral("\r\n");
+    }
+    kept.push_back(std::move(combined));
+    found = std::move(kept);
+}
+
+bool SameReminder(const ReminderSlot& a, const ReminderSlot& b) {
+    return a.TypeCode == b.TypeCode && a.ScheduledDue == b.ScheduledDue && a.EventText == b.EventText &&
+           a.SoundPath == b.SoundPath && a.PicturePath == b.PicturePath;
+}
+
+void StartWatch() {
+    RemindersState& s = S();
+    if (!s.watch) {
+        s.watch = std::make_unique<QTimer>();
+        QObject::connect(s.watch.get(), &QTimer::timeout, [] { WatchReminderClock(); });
+    }
+    s.watchedWall = TheClock().Now();
+    s.watchedTicks = TheClock().TickCount();
+    if (!s.watch->isActive()) s.watch->start(kWatchInterval);
+}
+
+void PlaySound(const QString& path) {
+    if (!path.trimmed().isEmpty()) TheSound().Play(path);
+}
+
+}  // namespace
+
+bool RemindsOn(int typeCode, const QDate& day, const QDate& today) {
+    if (!day.isValid() || !today.isValid()) return false;
+    const bool started = day <= today;
+    const int months = (today.year() - day.year()) * 12 + today.month() - day.month();
+    switch (typeCode) {
+    case YesOnTime:
+    case OnDate:
+        return day == today;
+    case DailyOnTime:
+    case Hourly:
+        return started;
+    case DailyOnStartUp:
+        return true;
+    case Weekly:
+        return started && day.daysTo(today) % 7 == 0;
+    case Monthly:
+        return started && day.day() == today.day();
+    case Quarterly:
+        return started && day.day() == today.day() && months % 3 == 0;
+    case HalfYearly:
+        return started && day.day() == today.day() && months % 6 == 0;
+    case Yearly:
+        return started && day.day() == today.day() && day.month() == today.month();
+    default:
+        return false;
+    }
+}
+
+void ScheduleReminders(const QDate& day, int startUp) {
+    const QDateTime now = TheClock().Now();
+    StartWatch();
+    std::unique_ptr<Database> db = OpenEventDatabase();
+    std::unique_ptr<Recordset> rs =
+        db ? db->OpenRecordset(QStringLiteral("Select * From TBL1 WHERE FLD2=") + JetDateLiteral(day) +
+                                   QStringLiteral(" OR FLD4>=2"),
+                               dbOpenSnapshot)
+           : nullptr;
+    if (!rs) return;  // nothing can be read: what is scheduled stays
+    RemindersState& s = S();
+    s.scheduledDay = day;
+
+    std::vector<ReminderSlot> found;
+    std::map<qint32, int> remindingToday;  // event -> type code, for the events that still remind today
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int code = FieldAsLong(rs.get(), QStringLiteral("FLD4"));
+        if (code > 0 && FieldAsLong(rs.get(), QStringLiteral("FLD6")) != 1 &&
+            RemindsOn(code, FieldAsDate(rs.get(), QStringLiteral("FLD2")), day))
+            remindingToday[FieldAsLong(rs.get(), QStringLiteral("FLD1"))] = code;
+        if (auto f = FindDue(*rs, day, now, startUp)) found.push_back(std::move(*f));
+    }
+    rs.reset();
+    db.reset();
+    CombineStartUpReminders(found);
+
+    // Earlier slots: one found again as it was stays as it is (a snoozed one
+    // keeps its new time); one found changed is replaced; one whose event no
+    // longer reminds today stops; the others (missed, snoozed, start-up ones
+    // not shown yet) stay. A window on screen is never taken away.
+    for (int n = 1; n < static_cast<int>(s.slots.size()); ++n) {
+        ReminderSlot& old = s.slots[static_cast<size_t>(n)];
+        // A slot of an earlier day was missed (asleep, say) and still comes;
+        // only an hourly one runs on into the new day.
+        if (!old.Live() || old.Combined || (old.ScheduledDue.date() < day && old.TypeCode != Hourly)) continue;
+        const qint32 key = old.EventKeys.value(0);
+        auto again = std::find_if(found.begin(), found.end(), [&](const ReminderSlot& f) {
+            return !f.Combined && f.EventKeys.value(0) == key;
+        });
+        if (again != found.end()) {
+            if (SameReminder(old, *again)) found.erase(again);
+            else if (old.SlotState == State::Waiting) Finish(n);
+            continue;
+        }
+        const auto it = remindingToday.find(key);
+        if (old.SlotState == State::Waiting && (it == remindingToday.end() || it->second != old.TypeCode)) Finish(n);
+    }
+
+    for (ReminderSlot& f : found) {
+        const int n = static_cast<int>(s.slots.size());
+        s.slots.push_back(std::move(f));
+        CreateControl(TimerForm(), {.Kind = ControlKind::Timer1, .Index = n});
+        RunTimer(n, kScheduledInterval);
+    }
+}
+
+void RescheduleTodaysReminders() { ScheduleReminders(TheClock().Today(), 0); }
+
+void ReminderTimerTick(int n) {
+    RemindersState& s = S();
+    if (n <= 0 || n >= static_cast<int>(s.slots.size()) || s.slots[static_cast<size_t>(n)].SlotState != State::Waiting) {
+        StopTimer(n);
+        return;
+    }
+    // One reminder at a time, and never over a question: the others queue.
+    if (s.shown || App().ModalDialogOpen) {
+        RunTimer(n, kScheduledInterval);
+        return;
+    }
+    ReminderSlot& slot = s.slots[static_cast<size_t>(n)];
+    if (!slot.AtStartUp && TheClock().Now() < slot.Due) {
+        RunTimer(n, kWaitingInterval);
+        return;
+    }
+    StopTimer(n);
+    slot.AtStartUp = false;
+    s.current = n;
+    ShowReminderWindow();
+}
+
+void ShowReminderWindow() {
+    RemindersState& s = S();
+    if (s.current <= 0 || s.current >= static_cast<int>(s.slots.size())) return;
+    ReminderSlot& slot = s.slots[static_cast<size_t>(s.current)];
+    slot.SlotState = State::Shown;
+    s.shown = true;
+    if (QWidget* calendar = App().CalendarWindow) calendar->hide();
+    EnableAllForms();
+    if (!s.window) s.window = new TForm();
+    const QDateTime now = TheClock().Now();
+    BuildReminderWindow(*s.window, {.EventText = slot.EventText, .TypeText = slot.TypeText,
+                                    .PicturePath = slot.PicturePath, .Combined = slot.Combined,
+                                    .LateDue = slot.Due.secsTo(now) > kLateSeconds ? slot.Due : QDateTime(),
+                                    .Minutes = App().Settings.RemindAfterMinutes});
+    if (const MTextBox* box = s.window->Text1[reminderwindow::MinutesBox]) s.shownMinutes = box->text();
+    PlaySound(slot.SoundPath);
+}
+
+void CloseReminderWindow(int dismiss) {
+    RemindersState& s = S();
+    if (!s.shown || s.current <= 0 || s.current >= static_cast<int>(s.slots.size())) return;
+    const int n = s.current;
+    ReminderSlot& slot = s.slots[static_cast<size_t>(n)];
+    if (QWidget* calendar = App().CalendarWindow) {
+        calendar->show();
+        if (App().Settings.AlwaysOnTop == 1) calendar->raise();
+        else calendar->lower();
+    }
+    if (!slot.SoundPath.trimmed().isEmpty() && !slot.SoundPath.toUpper().contains(QStringLiteral("REMIND.WAV")))
+        PlaySound(ProgramFile(QString::fromLatin1(kSoundFolder) + QStringLiteral("/Remind.wav")));
+
+    const QDateTime minuteNow = AtMinute(TheClock().Now());
+    if (dismiss == 1) {
+        if (slot.TypeCode == Hourly) {
+            slot.Due = minuteNow.addSecs(3600);  // again an hour later, at this minute
+            slot.SlotState = State::Waiting;
+            RunTimer(n, kScheduledInterval);
+        } else {
+            Finish(n);
+        }
+    } else {
+        SettingsValues& settings = App().Settings;
+        const MTextBox* box = s.window ? s.window->Text1[reminderwindow::MinutesBox] : nullptr;
+        const QString typed = box ? box->text() : s.shownMinutes;
+        // A box left as it was shown keeps the setting (the box holds two digits).
+        if (typed != s.shownMinutes) {
+            settings.RemindAfterMinutes = std::max(1, RemindAfterMinutesFromText(typed));
+            SaveSettings();
+        }
+        slot.Due = minuteNow.addSecs(qint64(std::max(1, settings.RemindAfterMinutes)) * 60);
+        slot.SlotState = State::Waiting;
+        RunTimer(n, kScheduledInterval);
+    }
+    if (s.window) s.window->hide();
+    s.shown = false;
+}
+
+void ReminderEvent(TForm& form, FormEvent& e) {
+    switch (e.EventCode) {
+    case ev::Timer:
+        ReminderTimerTick(e.Index);
+        break;
+    case ev::Text1KeyDown:
+        if (e.KeyCode == key::Return || e.KeyCode == key::Escape) CloseReminderWindow(1);
+        break;
+    case ev::MVButPicture1MouseDown:
+        PaintReminderButton(form, e.Index, true);
+        break;
+    case ev::MVButPicture1MouseUp:
+        PaintReminderButton(form, e.Index, false);
+        break;
+    case ev::MVButPicture1Click:
+        if (e.Index == reminderwindow::Close) CloseReminderWindow(1);
+        else if (e.Index == reminderwindow::RemindAfter) CloseReminderWindow(0);
+        break;
+    default:
+        break;
+    }
+}
+
+int ActiveReminderCount() {
+    int count = 0;
+    for (const ReminderSlot& slot : S().slots)
+        if (slot.Live()) count += static_cast<int>(slot.EventKeys.size());
+    return count;
+}
+
+int CurrentReminder() { return S().current; }
+bool ReminderShown() { return S().shown; }
+
+const ReminderSlot* Reminder(int n) {
+    const auto& slots = S().slots;
+    return n > 0 && n < static_cast<int>(slots.size()) ? &slots[static_cast<size_t>(n)] : nullptr;
+}
+
+int ReminderSlotCount() { return static_cast<int>(S().slots.size()) - 1; }
+
+TForm* ReminderWindowForm() {
+    TForm* form = S().window;
+    return form && S().shown && form->isVisible() ? form : nullptr;
+}
+
+void WatchReminderClock() {
+    RemindersState& s = S();
+    const QDateTime wall = TheClock().Now();
+    const qint64 ticks = TheClock().TickCount();
+    const qint64 drift = s.watchedWall.msecsTo(wall) - (ticks - s.watchedTicks);
+    s.watchedWall = wall;
+    s.watchedTicks = ticks;
+    if (s.scheduledDay.isValid() && wall.date() != s.scheduledDay) {
+        // A new day while running (or waking on one): its reminders, the
+        // start-up kinds and the ones missed while asleep included.
+        ScheduleReminders(wall.date(), 1);
+    }
+    if (std::abs(drift) > kJumpMs || wall.date() != s.scheduledDay) {
+        // The machine slept or the clock was set: what fell due comes now.
+        for (int n = 1; n < static_cast<int>(s.slots.size()); ++n)
+            if (s.slots[static_cast<size_t>(n)].SlotState == State::Waiting) ReminderTimerTick(n);
+    }
+}
+
+}  // namespace mv
