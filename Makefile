@@ -1,7 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine:
 #   make run   - install what is missing, build (Release), start the calendar
 #   make test  - install what is missing, build, run every test headless
-# make bench builds and runs the benchmarks (not part of CI).
+# make bench installs remind, builds and runs the benchmarks (not part of CI).
 # make install [PREFIX=/usr/local] [DESTDIR=...] installs the program, its assets,
 # a desktop entry and an icon.
 # make test-asan builds a second tree with AddressSanitizer and
@@ -20,7 +20,10 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick ncal ccache
+            xvfb xauth xdotool imagemagick ncal ccache dbus-daemon
+
+# What make bench needs besides: the peer program of the reminder benchmark.
+BENCH_PACKAGES := remind
 
 # What make fuzz needs besides: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -67,6 +70,7 @@ test: build
 # Each benchmark runs on an X server of its own, so that the calendar's shape
 # and repaint cost what they cost on a desktop.
 bench: configure
+	$(call install-missing,$(BENCH_PACKAGES))
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@status=0; for b in $(BUILD)/bin/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \

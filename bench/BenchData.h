@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -72,6 +74,15 @@ inline bool EnsureBuilt(const QString& folder, const char* mark, const std::func
     if (ok) std::fprintf(stderr, "built in %.1f s\n", static_cast<double>(t.elapsed()) / 1000.0);
     else std::fprintf(stderr, "could not build the benchmark data in %s\n", qPrintable(folder));
     return ok;
+}
+
+// Runs a command to its end, its output discarded (the peer programs).
+inline void RunQuiet(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    p.waitForFinished(-1);
 }
 
 }  // namespace benchdata

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace mv;
+using benchdata::RunQuiet;
 
 constexpr int kEvents = 1000000;
 constexpr int kVouchers = 1000000;
@@ -40,15 +41,6 @@ QString FixtureFolder() {
 }
 
 using benchdata::Exec;
-
-// Runs a command to its end, its output discarded.
-void RunQuiet(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(program, arguments);
-    p.waitForFinished(-1);
-}
 
 // Creates event.mvf with the program's schema, then fills it with one bulk
 // transaction (the triggers keep the counts), then lets the program balance them.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QMediaDevices>
 #include <QAudioDevice>
 #include <QPageLayout>
@@ -113,6 +115,33 @@ void RealSoundPlayer::Play(const QString& path) {
 
 void RealSoundPlayer::Stop() {
     if (impl_->effect) impl_->effect->stop();
+}
+
+// ---- desktop notifications --------------------------------------------------
+
+RealDesktopNotifier::RealDesktopNotifier(QString busAddress) : busAddress_(std::move(busAddress)) {}
+
+RealDesktopNotifier::~RealDesktopNotifier() {
+    if (!connectionName_.isEmpty()) QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+void RealDesktopNotifier::Notify(const QString& title, const QString& text, const QString& icon) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!busAddress_.isEmpty()) {
+        if (connectionName_.isEmpty()) connectionName_ = QStringLiteral("murvane-notifications");
+        bus = QDBusConnection::connectToBus(busAddress_, connectionName_);
+    } else if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+               !QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus"))) {
+        return;  // no session bus to find: never start one
+    }
+    if (!bus.isConnected()) return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    call << QStringLiteral("Tolvenmark Murvane") << uint(0) << icon << title << text << QStringList()
+         << QVariantMap() << int(-1);
+    call.setAutoStartService(false);  // a desktop without the service stays without it
+    bus.send(call);
 }
 
 // ---- printer ----------------------------------------------------------------
@@ -272,6 +301,7 @@ void ResetSeams() {
     fresh->dialogs = std::make_unique<RealChoiceDialogs>();
     fresh->sound = std::make_unique<RealSoundPlayer>();
     fresh->printer = std::make_unique<RealPrinter>();
+    fresh->notifier = std::make_unique<RealDesktopNotifier>();
     Instance() = std::move(fresh);
     // Sound and printer objects go before the application does.
     static bool released = false;

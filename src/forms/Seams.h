@@ -1,6 +1,7 @@
 #pragma once
 // What only a real desktop has, behind small interfaces that tests replace:
-// the file and colour choices, sound playing, the printer, and watchers that
+// the file and colour choices, sound playing, the printer, desktop
+// notifications, and watchers that
 // see every message and input box and every modal form as it opens. The
 // program uses the real implementations (installed by default); a test
 // installs recording fakes in the one place, TheSeams(). The clock has its own
@@ -103,6 +104,37 @@ public:
     int Stops = 0;
 };
 
+// ---- desktop notifications --------------------------------------------------
+
+class DesktopNotifier {
+public:
+    virtual ~DesktopNotifier() = default;
+    // Shows a notification of the desktop and returns at once; nothing when
+    // the desktop has no notification service. `icon` a file or an icon name.
+    virtual void Notify(const QString& title, const QString& text, const QString& icon) = 0;
+};
+
+// The freedesktop notification service (org.freedesktop.Notifications) on
+// the session bus, or on the bus at `busAddress`. The message is sent
+// without waiting for an answer; no bus or no service is silence.
+class RealDesktopNotifier final : public DesktopNotifier {
+public:
+    explicit RealDesktopNotifier(QString busAddress = {});
+    ~RealDesktopNotifier() override;
+    void Notify(const QString& title, const QString& text, const QString& icon) override;
+private:
+    QString busAddress_;
+    QString connectionName_;
+};
+
+class FakeDesktopNotifier final : public DesktopNotifier {
+public:
+    void Notify(const QString& title, const QString& text, const QString& icon) override {
+        Sent.append({title, text, icon});
+    }
+    QList<QStringList> Sent;  // title, text, icon of each
+};
+
 // ---- printer ----------------------------------------------------------------
 
 // The system's default printer, in printer pixels. The first output opens a
@@ -196,6 +228,7 @@ struct Seams {
     std::unique_ptr<ChoiceDialogs> dialogs;
     std::unique_ptr<SoundPlayer> sound;
     std::unique_ptr<Printer> printer;
+    std::unique_ptr<DesktopNotifier> notifier;
     ModalBoxWatcher* modalBoxes = nullptr;  // not owned; null in the program
     ModalFormWatcher* modalForms = nullptr;  // not owned; null in the program
 };
@@ -209,5 +242,6 @@ void ResetSeams();
 inline ChoiceDialogs& TheDialogs() { return *TheSeams().dialogs; }
 inline SoundPlayer& TheSound() { return *TheSeams().sound; }
 inline Printer& ThePrinter() { return *TheSeams().printer; }
+inline DesktopNotifier& TheNotifier() { return *TheSeams().notifier; }
 
 }  // namespace mv

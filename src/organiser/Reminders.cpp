@@ -1,5 +1,6 @@
 #include "organiser/Reminders.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -281,13 +282,17 @@ void ShowReminderWindow() {
     if (QWidget* calendar = App().CalendarWindow) calendar->hide();
     EnableAllForms();
     if (!s.window) s.window = new TForm();
-    const QDateTime now = TheClock().Now();
+    const bool late = slot.Due.secsTo(TheClock().Now()) > kLateSeconds;
     BuildReminderWindow(*s.window, {.EventText = slot.EventText, .TypeText = slot.TypeText,
                                     .PicturePath = slot.PicturePath, .Combined = slot.Combined,
-                                    .LateDue = slot.Due.secsTo(now) > kLateSeconds ? slot.Due : QDateTime(),
+                                    .LateDue = late ? slot.Due : QDateTime(),
                                     .Minutes = App().Settings.RemindAfterMinutes});
     if (const MTextBox* box = s.window->Text1[reminderwindow::MinutesBox]) s.shownMinutes = box->text();
     PlaySound(slot.SoundPath);
+    // The desktop's notification too: seen even when the window is covered.
+    TheNotifier().Notify(late ? QStringLiteral("Reminder, Late: Due ") + QLocale().toString(slot.Due, QStringLiteral("h:mm AP"))
+                              : QStringLiteral("Reminder"),
+                         slot.EventText.trimmed(), FileExists(slot.PicturePath) ? slot.PicturePath : QStringLiteral("murvane"));
 }
 
 void CloseReminderWindow(int dismiss) {

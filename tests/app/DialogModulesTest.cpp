@@ -17,6 +17,7 @@
 #include "forms/StdProc1.h"
 #include "lists/ListHooks.h"
 #include "lists/MenuClass.h"
+#include "organiser/Reminders.h"
 #include "templates/Designer.h"
 #include "templates/TemplateProc.h"
 #include "views/ViewHooks.h"
@@ -104,7 +105,11 @@ TEST_F(ResetTest, ResetRebuildsEveryModule) {
     ASSERT_TRUE(undo);
     EXPECT_EQ(*undo, &mv::ClearUndoHistory);
     EXPECT_FALSE(mv::TheViewHooks().PrintDayEvents);
-    EXPECT_FALSE(mv::TheListHooks().RescheduleTodaysReminders);
+    const auto* reschedule = mv::TheListHooks().RescheduleTodaysReminders.target<void (*)()>();
+    ASSERT_TRUE(reschedule);
+    EXPECT_EQ(*reschedule, &mv::RescheduleTodaysReminders);
+    EXPECT_TRUE(mv::TheCoreHooks().ScheduleReminders);
+    EXPECT_TRUE(mv::TheViewHooks().ActiveReminderCount);
     EXPECT_TRUE(mv::TheCoreHooks().ShowTemplateList);
     EXPECT_TRUE(mv::TheCoreHooks().LoadTemplates);
     EXPECT_TRUE(mv::TheCoreHooks().OpenRecordList);

@@ -256,6 +256,24 @@ TEST_F(StartupTest, ASeedingThatFailsIsToldAndTheStartGoesOn) {
     RemoveMessageHook();
 }
 
+TEST_F(StartupTest, TodaysStartUpReminderIsScheduledAtTheStart) {
+    {
+        auto db = OpenEventDatabase();
+        auto rs = db->OpenRecordset(QStringLiteral("TBL1"));
+        ASSERT_TRUE(rs->AddNew());
+        rs->SetField("FLD1", 1);
+        rs->SetField("FLD2", clock().Today());
+        rs->SetField("FLD3", "Pay the rent");
+        rs->SetField("FLD4", 5);  // "On Date"
+        rs->SetField("FLD6", 0);
+        ASSERT_TRUE(rs->Update());
+    }
+    Start();
+    ASSERT_TRUE(TimerForm().Timer1.Exists(1)) << "a slot for the reminder";
+    EXPECT_TRUE(TimerForm().Timer1[1]->isActive());
+    EXPECT_EQ(TimerForm().Timer1[1]->interval(), 1000);
+}
+
 TEST_F(StartupTest, EndProgramUnloadsEveryWindow) {
     Start();
     StartClockTimer();

@@ -241,6 +241,8 @@ TEST_F(RemindersTest, BelatedReminderIsFoundOnlyAtStartUpAndComesAtOnceMarkedLat
     EXPECT_EQ(Shown(), "Dentist");
     EXPECT_TRUE(mv::ReminderWindowForm()->Label1[rw::TypeLine]->Caption().contains("Late: Due 9:15 AM"))
         << mv::ReminderWindowForm()->Label1[rw::TypeLine]->Caption().toStdString();
+    ASSERT_EQ(mvtest::FakeNotifier().Sent.size(), 1);
+    EXPECT_EQ(mvtest::FakeNotifier().Sent[0], (QStringList{"Reminder, Late: Due 9:15 AM", "Dentist", "murvane"}));
 }
 
 TEST_F(RemindersTest, DailyOnTimeDatedLastWeekComesTodayNextWeekNot) {
@@ -393,6 +395,9 @@ TEST_F(RemindersTest, WindowShowsTextPictureAndPlaysTheSoundOnce) {
     EXPECT_TRUE(w->Text1[rw::MinutesBox]->hasSelectedText());
     EXPECT_EQ(mvtest::FakeSound().Played, QStringList{dataDir() + "SOUND/chime.wav"});
     EXPECT_TRUE(mv::ReminderShown());
+    EXPECT_EQ(mvtest::FakeNotifier().Sent,
+              (QList<QStringList>{{"Reminder", "Birthday cake for Anna, with candles", dataDir() + "PHOTO/cake.png"}}))
+        << "the desktop's notification as well";
     mvtest::SaveScreenshot(w, "reminder-single");
     Tick();
     EXPECT_EQ(mvtest::FakeSound().Played.size(), 1) << "played once";

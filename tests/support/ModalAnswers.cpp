@@ -186,6 +186,7 @@ void InstallTestSeams() {
     s.dialogs = std::make_unique<mv::FakeChoiceDialogs>();
     s.sound = std::make_unique<mv::FakeSoundPlayer>();
     s.printer = std::make_unique<mv::FakePrinter>();
+    s.notifier = std::make_unique<mv::FakeDesktopNotifier>();
     s.modalBoxes = &TheWatcher();
     s.modalForms = &TheFormWatcher();
 }
@@ -200,5 +201,6 @@ void RemoveTestSeams() {
 mv::FakeChoiceDialogs& FakeDialogs() { return InstalledFake<mv::FakeChoiceDialogs>(mv::TheSeams().dialogs); }
 mv::FakeSoundPlayer& FakeSound() { return InstalledFake<mv::FakeSoundPlayer>(mv::TheSeams().sound); }
 mv::FakePrinter& FakePrinterOut() { return InstalledFake<mv::FakePrinter>(mv::TheSeams().printer); }
+mv::FakeDesktopNotifier& FakeNotifier() { return InstalledFake<mv::FakeDesktopNotifier>(mv::TheSeams().notifier); }
 
 }  // namespace mvtest

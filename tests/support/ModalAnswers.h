@@ -39,6 +39,7 @@ class TForm;
 class FakeChoiceDialogs;
 class FakeSoundPlayer;
 class FakePrinter;
+class FakeDesktopNotifier;
 }  // namespace mv
 
 namespace mvtest {
@@ -90,5 +91,6 @@ void RemoveTestSeams();
 mv::FakeChoiceDialogs& FakeDialogs();
 mv::FakeSoundPlayer& FakeSound();
 mv::FakePrinter& FakePrinterOut();
+mv::FakeDesktopNotifier& FakeNotifier();
 
 }  // namespace mvtest
