@@ -76,12 +76,8 @@ protected:
     }
     // A record stored as another list or editor would store it; its key.
     qint32 AddRecord(const std::vector<std::pair<const char*, QVariant>>& fields) {
-        auto rs = db->OpenRecordset(table_);
-        const qint32 key = mv::GetNextRecordNo(QStringLiteral("event.mvf"), table_);
-        EXPECT_TRUE(rs->AddNew());
-        rs->SetField("FLD1", key);
-        for (const auto& [name, value] : fields) rs->SetField(QLatin1String(name), value);
-        EXPECT_TRUE(rs->Update());
+        const qint32 key = StoreRecord(*db, table_, fields);
+        EXPECT_NE(key, 0);
         return key;
     }
     QVariant Stored(qint32 key, const char* field) {

@@ -25,6 +25,7 @@
 #include "organiser/ReminderWindow.h"
 #include "organiser/Reminders.h"
 #include "storage/SettingsRecord.h"
+#include "storage/StorageTestSupport.h"
 #include "storage/TBLProc.h"
 #include "support/ModalAnswers.h"
 #include "support/Pointer.h"
@@ -63,18 +64,11 @@ protected:
     qint32 AddEvent(const QDate& day, const QString& text, int type, const QString& time = "09:00:00", int off = 0,
                     const QString& picture = {}, const QString& sound = {}) {
         auto db = mv::OpenEventDatabase();
-        auto rs = db->OpenRecordset(QStringLiteral("TBL1"));
-        const qint32 key = mv::GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL1"));
-        EXPECT_TRUE(rs->AddNew());
-        rs->SetField("FLD1", key);
-        rs->SetField("FLD2", day);
-        rs->SetField("FLD3", text);
-        rs->SetField("FLD4", type);
-        rs->SetField("FLD5", sound);
-        rs->SetField("FLD6", off);
-        if (!time.isEmpty()) rs->SetField("FLD7", time);
-        rs->SetField("FLD8", picture);
-        EXPECT_TRUE(rs->Update());
+        std::vector<std::pair<const char*, QVariant>> fields{{"FLD2", day},     {"FLD3", text},  {"FLD4", type},
+                                                             {"FLD5", sound},   {"FLD6", off},   {"FLD8", picture}};
+        if (!time.isEmpty()) fields.emplace_back("FLD7", time);
+        const qint32 key = mvtest::StoreRecord(*db, QStringLiteral("TBL1"), fields);
+        EXPECT_NE(key, 0);
         return key;
     }
     void ChangeEvent(qint32 key, const char* field, const QVariant& value) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "base/AppState.h"
 #include "storage/SafeFile.h"
 #include "storage/StorageUi.h"
+#include "storage/TBLProc.h"
 
 namespace mvtest {
 
@@ -66,6 +69,18 @@ inline int RunStoppedAt(const QString& point, const std::function<void()>& opera
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A record stored as a list or an editor would store it, under the next free
+// record number; its key.
+inline qint32 StoreRecord(mv::Database& db, const QString& table,
+                          const std::vector<std::pair<const char*, QVariant>>& fields) {
+    auto rs = db.OpenRecordset(table);
+    const qint32 key = mv::GetNextRecordNo(QStringLiteral("event.mvf"), table);
+    if (!rs || !rs->AddNew()) return 0;
+    rs->SetField("FLD1", key);
+    for (const auto& [name, value] : fields) rs->SetField(QLatin1String(name), value);
+    return rs->Update() ? key : 0;
 }
 
 }  // namespace mvtest
