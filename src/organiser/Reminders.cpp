@@ -133,8 +133,7 @@ void CombineStartUpReminders(std::vector<ReminderSlot>& found) {
             combined.TypeText = QString::fromLatin1(kAllRemindersOfToday);
             combined.EventKeys.clear();
             combined.EventText.clear();
-            combined.SoundPath = s.SoundPath;
-            combined.PicturePath.clear();
+            combined.PicturePath.clear();  // the first one's sound, no picture
         }
         combined.EventKeys += s.EventKeys;
         combined.EventText += QString::number(combined.EventKeys.size()) + u'.' + s.EventText + QStringLiteral("\r\n");
