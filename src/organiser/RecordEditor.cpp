@@ -442,7 +442,9 @@ void RecordEditor::BoxKey(TForm&, FormEvent& e) {
     if (KeyForText(n, e) || OwnKey(e)) return;
     const int k = e.KeyCode;
     if (e.Shift != 0) {
-        if (k == 'D') {
+        // Ctrl+D and Alt+D delete; Shift+D is a capital D being typed (were it
+        // a delete key, a "Y" typed next would answer its question).
+        if (k == 'D' && (e.Shift & 6) != 0) {
             e.KeyCode = 0;
             Delete();
         } else if ((e.Shift & 2) && k == key::Return) {

@@ -193,7 +193,7 @@ TEST_F(CardEditorTest, PrevAndNextWalkByNameWhateverTheCase) {
     Key(Qt::Key_PageDown);
     EXPECT_EQ(Text(ce::Name), "bravo");
     ModalAnswers::Queue({"N"});
-    Key(Qt::Key_D, Qt::ShiftModifier);
+    Key(Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(ModalAnswers::Texts(), QStringList{"Do You Really Want To Delete This VCard ?\nbravo"});
 }
 

@@ -422,18 +422,24 @@ TEST_F(EventEditorTest, PrevAndNextWalkTheRecordsByDayFromANewRecordToTheLast) {
     EXPECT_EQ(Text(ee::Description), "");
 }
 
-TEST_F(EventEditorTest, ShiftDAsksToDeleteWithTheFirstFiftyCharactersAndDoesNothingOnANewRecord) {
+TEST_F(EventEditorTest, CtrlOrAltDAsksToDeleteWithTheFirstFiftyCharactersAndShiftDIsACapital) {
     Open("ADDEVENT");
-    Key(Qt::Key_D, Qt::ShiftModifier);
+    Key(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(ModalAnswers::Boxes().empty()) << "nothing to delete in a new record";
+    Type("DVD DYLAN");
     EXPECT_TRUE(ModalAnswers::Boxes().empty());
-    EXPECT_EQ(Text(ee::Description), "");  // the D was not typed either
+    EXPECT_EQ(Text(ee::Description), "DVD DYLAN");
     mv::CloseEventEditor();
 
+    // In a stored record, typing "DY" must not become a delete question answered Yes.
     const QString seventy = QString(50, u'a') + QString(20, u'b');
     const qint32 key = AddEvent(QDate(2026, 1, 10), seventy);
     Open("EDITEVENT", key);
+    Type("DY");
+    EXPECT_TRUE(ModalAnswers::Boxes().empty());
+    EXPECT_EQ(Count(), 1);
     ModalAnswers::Queue({"N"});
-    Key(Qt::Key_D, Qt::ShiftModifier);
+    Key(Qt::Key_D, Qt::ControlModifier);
     ModalAnswers::Queue({"Y"});
     Key(Qt::Key_D, Qt::AltModifier);
     const QString question = "Do You Really Want To Delete This Event ?\n" + QString(50, u'a');
