@@ -238,6 +238,8 @@ void ShowCardEditor(const QString& command, qint64 key, Recordset& records) {
 
 bool CardEditorOpen() { return Editor().IsOpen(); }
 
+bool RemoveCard(Recordset& records) { return Editor().RemoveFromList(records); }
+
 void RaiseCardEditor() {
     if (!Editor().IsOpen()) return;
     Editor().Form()->raise();

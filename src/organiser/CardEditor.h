@@ -33,6 +33,9 @@ bool CardEditorOpen();
 // The editor takes the focus (a day clicked on the calendar means nothing to a card).
 void RaiseCardEditor();
 void CloseCardEditor();
+// The cards list's removal: the editor's question about the card under the
+// cursor of `records`, then the delete.
+bool RemoveCard(Recordset& records);
 
 // The router's handler for dialog 15.
 void CardEditorEvent(TForm& form, FormEvent& e);

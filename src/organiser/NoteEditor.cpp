@@ -133,6 +133,8 @@ void ShowNoteEditor(const QString& command, const QDate& day, qint64 key, Record
 
 bool NoteEditorOpen() { return Editor().IsOpen(); }
 
+bool RemoveNote(Recordset& records) { return Editor().RemoveFromList(records); }
+
 void GiveNoteEditorDay(const QDate& day) { Editor().GiveDay(day); }
 
 void CloseNoteEditor() {

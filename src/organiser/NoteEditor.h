@@ -33,6 +33,9 @@ bool NoteEditorOpen();
 // A day clicked on the calendar while the editor is open goes into its day box.
 void GiveNoteEditorDay(const QDate& day);
 void CloseNoteEditor();
+// The notes list's removal: the editor's question about the note under the
+// cursor of `records`, then the delete.
+bool RemoveNote(Recordset& records);
 
 // The router's handler for dialog 13.
 void NoteEditorEvent(TForm& form, FormEvent& e);

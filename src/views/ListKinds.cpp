@@ -4,7 +4,6 @@
 #include "views/ListKinds.h"
 
 #include "base/DateParse.h"
-#include "forms/MBIBFormModal.h"
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
 #include "organiser/CardEditor.h"
@@ -29,13 +28,6 @@ ListSource TableOrFind(Database* db, const QString& table, const QString& findTe
 MenuFieldData Column(int width, const char* title, FieldType type, const char* name, Colour fore, Colour back) {
     return {.Width = width, .Title = QString::fromLatin1(title), .DataType = type, .FieldName = QString::fromLatin1(name),
             .RowForeColor = fore, .RowBackColor = back};
-}
-
-// Removes the current record after the user said yes to the question.
-bool RemoveAfterAsking(Recordset& records, const QString& question) {
-    if (records.Bof() || records.Eof()) return false;
-    if (!AskDeleteQuestion(question)) return false;
-    return records.Delete();
 }
 
 ListKind EventsKind() {
@@ -96,10 +88,7 @@ ListKind NotesKind() {
     k.editorOpen = NoteEditorOpen;
     k.giveEditorDay = GiveNoteEditorDay;
     k.closeEditor = CloseNoteEditor;
-    k.remove = [](Recordset& records) {
-        return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This Note ?"),
-                                                         NoteDisplayForm(records.Field("FLD3").toString())));
-    };
+    k.remove = RemoveNote;
     return k;
 }
 
@@ -126,10 +115,7 @@ ListKind CardsKind() {
     k.editorOpen = CardEditorOpen;
     k.giveEditorDay = [](const QDate&) { RaiseCardEditor(); };
     k.closeEditor = CloseCardEditor;
-    k.remove = [](Recordset& records) {
-        return RemoveAfterAsking(records, DeleteQuestion(QStringLiteral("Do You Really Want To Delete This VCard ?"),
-                                                         records.Field("FLD2").toString()));
-    };
+    k.remove = RemoveCard;
     return k;
 }
 
@@ -156,7 +142,5 @@ int ButtonFor(const ListKind& kind, BarAction action) {
         if (kind.actions[i] == action) return static_cast<int>(i) + 1;
     return 0;
 }
-
-QString DeleteQuestion(const QString& question, const QString& what) { return question + u'\n' + what; }
 
 }  // namespace mv

@@ -81,8 +81,4 @@ const ListKind* KindWithOpenEditor();
 // The button (1 to 6) of a kind that does `action`; 0 when none does.
 int ButtonFor(const ListKind& kind, BarAction action);
 
-// The delete questions of the lists' removals: the question, a line break,
-// then what is removed.
-QString DeleteQuestion(const QString& question, const QString& what);
-
 }  // namespace mv
