@@ -1,0 +1,131 @@
+#include "storage/Books.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+#include "storage/SafeFile.h"
+#include "storage/StoredForms.h"
+#include "storage/TBLProc.h"
+
+namespace mv {
+
+namespace {
+
+// Sums whole cents in SQLite's integers: exact, where a sum of doubles drifts.
+// The amounts are rounded to cents one by one before they are added.
+std::optional<qint64> SumCents(Database* db, const QString& table, const QString& where, const QVariantList& values) {
+    if (!db) return std::nullopt;
+    auto rs = db->OpenQuery(QStringLiteral("SELECT SUM(CAST(ROUND(FLD3 * 100) AS INTEGER)) AS cents FROM ") + table +
+                                QStringLiteral(" WHERE ") + where,
+                            values, dbOpenSnapshot);
+    if (!rs || rs->Bof() || rs->Eof()) return std::nullopt;
+    const QVariant v = rs->Field(QStringLiteral("cents"));
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+// Writes FLD3 of the record with that key; false when the write fails. A
+// record deleted meanwhile has no total to keep.
+bool StoreTotal(Database* db, const QString& table, qint32 key, qint64 cents) {
+    auto rs = db->OpenRecordset(table);
+    if (!rs) return false;
+    PositionOnKey(rs.get(), QStringLiteral("FLD1"), key);
+    if (rs->NoMatch()) return true;
+    return rs->Edit() && rs->SetField(QStringLiteral("FLD3"), CentsToAmount(cents)) && rs->Update();
+}
+
+qint32 GroupOfLedger(Database* db, qint32 ledger) {
+    auto rs = db->OpenRecordset(QStringLiteral("TBL4"));
+    PositionOnKey(rs.get(), QStringLiteral("FLD1"), ledger);
+    return rs && !rs->NoMatch() ? FieldAsLong(rs.get(), QStringLiteral("FLD4")) : 0;
+}
+
+bool RecomputeOneLedger(Database* db, qint32 ledger) {
+    const auto cents = SumCents(db, QStringLiteral("TBL5"), QStringLiteral("FLD2 = ?"), {ledger});
+    if (!cents || !StoreTotal(db, QStringLiteral("TBL4"), ledger, *cents)) return false;
+    FaultPoint("Books.AfterLedgerBalance");
+    return RecomputeGroup(db, GroupOfLedger(db, ledger));
+}
+
+}  // namespace
+
+qint64 AmountToCents(double amount) {
+    if (!std::isfinite(amount)) return 0;
+    return std::llround(amount * 100.0);
+}
+
+double CentsToAmount(qint64 cents) { return cents == 0 ? 0.0 : static_cast<double>(cents) / 100.0; }
+
+bool ReadTypedAmount(const QString& text, qint64* cents, QString* error) {
+    static const QRegularExpression form(QStringLiteral("^(-?)([0-9][0-9,]*)?(?:\\.([0-9]{0,2}))?$"));
+    const QString trimmed = text.trimmed();
+    const auto match = form.match(trimmed);
+    QString digits = match.captured(2);
+    digits.remove(u',');
+    const QString decimals = match.captured(3);
+    QString why;
+    if (!match.hasMatch() || (digits.isEmpty() && decimals.isEmpty()))
+        why = QStringLiteral("Amount Must Be A Number With At Most Two Decimals");
+    else if (QString(digits).remove(QRegularExpression(QStringLiteral("^0+"))).size() > kAmountIntegerDigits)
+        why = QStringLiteral("Amount Too Large");
+    if (!why.isEmpty()) {
+        if (error) *error = why;
+        return false;
+    }
+    const qint64 whole = digits.isEmpty() ? 0 : digits.toLongLong();
+    const qint64 part = decimals.isEmpty() ? 0 : (decimals.size() == 1 ? decimals.toLongLong() * 10 : decimals.toLongLong());
+    const qint64 size = whole * 100 + part;
+    if (cents) *cents = match.captured(1).isEmpty() ? size : -size;
+    return true;
+}
+
+QString CentsText(qint64 cents) {
+    const qint64 size = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(size / 100) + u'.' +
+           QStringLiteral("%1").arg(size % 100, 2, 10, QChar(u'0'));
+}
+
+qint64 LedgerVoucherCents(Database* db, qint32 ledger) {
+    return SumCents(db, QStringLiteral("TBL5"), QStringLiteral("FLD2 = ?"), {ledger}).value_or(0);
+}
+
+qint64 LedgerRangeCents(Database* db, qint32 ledger, const QDate& from, const QDate& to) {
+    return SumCents(db, QStringLiteral("TBL5"), QStringLiteral("FLD2 = ? AND FLD4 >= ? AND FLD4 <= ?"),
+                    {ledger, StoredDayText(from), StoredDayText(to)})
+        .value_or(0);
+}
+
+qint64 GroupLedgerCents(Database* db, qint32 group) {
+    return SumCents(db, QStringLiteral("TBL4"), QStringLiteral("FLD4 = ?"), {group}).value_or(0);
+}
+
+bool RecomputeGroup(Database* db, qint32 group) {
+    // A ledger filed under no group (or a group deleted meanwhile) has no total to keep.
+    if (group <= 0) return true;
+    const auto cents = SumCents(db, QStringLiteral("TBL4"), QStringLiteral("FLD4 = ?"), {group});
+    return cents && StoreTotal(db, QStringLiteral("TBL6"), group, *cents);
+}
+
+bool RecomputeLedger(Database* db, qint32 ledger, qint32 former) {
+    if (!db) return false;
+    if (!RecomputeOneLedger(db, ledger)) return false;
+    if (former > 0 && former != ledger) return RecomputeOneLedger(db, former);
+    return true;
+}
+
+bool ChangeBooks(Database* db, const std::function<bool()>& change, const std::function<bool()>& recompute) {
+    if (!db || !db->BeginTrans()) return false;
+    if (!change()) {
+        db->Rollback();
+        return false;
+    }
+    FaultPoint("Books.AfterChange");
+    if (!recompute()) {
+        db->Rollback();
+        return false;
+    }
+    FaultPoint("Books.BeforeCommit");
+    return db->CommitTrans();
+}
+
+}  // namespace mv

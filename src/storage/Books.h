@@ -1,0 +1,57 @@
+#pragma once
+// The expense book's money and its derived totals. Amounts are stored as
+// doubles (a reader of the file sees plain numbers) but are counted in whole
+// cents: every balance, group total and range total is the exact decimal sum
+// of its vouchers, shown without a stray -0.00 or a lost cent, however many
+// vouchers it holds. A ledger's balance is one indexed sum over its vouchers,
+// a group's total one over its ledgers, never a scan of the whole book.
+//
+// A change to the vouchers or to a ledger's group and the totals it moves are
+// written in one transaction: after a crash at any step the stored totals
+// still equal the sums of what they count.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+#include "storage/Database.h"
+
+namespace mv {
+
+// Most integer digits an amount may have (9999999999999.99 is the largest).
+inline constexpr int kAmountIntegerDigits = 13;
+
+// The nearest whole cent of a stored amount.
+qint64 AmountToCents(double amount);
+// The stored form of a number of cents; 0 is always +0.
+double CentsToAmount(qint64 cents);
+// An amount typed by the user: optional "-", digits (with "," between groups
+// allowed), optional "." and at most two decimals. False, with `error` set to
+// the sentence the user sees, for anything else or more than 13 integer digits.
+bool ReadTypedAmount(const QString& text, qint64* cents, QString* error);
+// Cents shown with two decimals and no grouping ("-1500.00", "0.00").
+QString CentsText(qint64 cents);
+
+// ---- Sums (0 when there is nothing to count or on failure) ----
+
+// The vouchers of a ledger (TBL5.FLD3 where FLD2 = ledger).
+qint64 LedgerVoucherCents(Database* db, qint32 ledger);
+// The vouchers of a ledger dated from..to, both included.
+qint64 LedgerRangeCents(Database* db, qint32 ledger, const QDate& from, const QDate& to);
+// The stored balances of the ledgers of a group (TBL4.FLD3 where FLD4 = group);
+// a ledger never booked to counts nothing.
+qint64 GroupLedgerCents(Database* db, qint32 group);
+
+// ---- Recomputation ----
+
+// The group's total := the sum of its ledgers' balances. False on failure.
+bool RecomputeGroup(Database* db, qint32 group);
+// The ledger's balance := the sum of its vouchers, then its group's total;
+// when `former` is above 0 and differs, the same for the former ledger.
+bool RecomputeLedger(Database* db, qint32 ledger, qint32 former = 0);
+// Runs `change` (a voucher or ledger written through a recordset of `db`) and
+// then `recompute` in one transaction; both or neither are kept. False, with
+// nothing kept, when either fails or the commit does.
+bool ChangeBooks(Database* db, const std::function<bool()>& change, const std::function<bool()>& recompute);
+
+}  // namespace mv
