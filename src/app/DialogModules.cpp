@@ -11,6 +11,8 @@
 #include "lists/ListHooks.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
+#include "organiser/GroupEditor.h"
+#include "organiser/LedgerEditor.h"
 #include "organiser/NoteEditor.h"
 #include "organiser/Reminders.h"
 #include "templates/Designer.h"
@@ -38,6 +40,11 @@ constexpr DialogLine kDialogs[] = {
     {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h
     {dlg::CardEditor, CardEditorEvent},          // organiser/CardEditor.h
     {dlg::Reminder, ReminderEvent},              // organiser/Reminders.h: the window and the Timer1 ticks
+    {dlg::LedgerEditor, LedgerEditorEvent},      // organiser/LedgerEditor.h
+    {dlg::LedgerEditorList1, LedgerEditorListEvent},  // organiser/LedgerEditor.h: the ledgers
+    {dlg::LedgerEditorList2, LedgerEditorListEvent},  // organiser/LedgerEditor.h: the groups
+    {dlg::GroupEditor, GroupEditorEvent},        // organiser/GroupEditor.h
+    {dlg::GroupEditorList, GroupEditorListEvent},  // organiser/GroupEditor.h: the groups
     {dlg::TemplateList, TemplateBarEvent},       // templates/TemplateProc.h: the button bar
     {dlg::TemplateListList, TemplateListEvent},  // templates/TemplateProc.h: the list
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h

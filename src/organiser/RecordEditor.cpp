@@ -217,16 +217,19 @@ void RecordEditor::Close() {
     RetireForm();
     Recordset* records = records_;
     records_ = nullptr;
-    if (!records) return;
+    if (!records) return Closed();
     // Nothing half-written stays behind.
     if (records->EditMode() != dbEditNone) records->CancelUpdate();
     // Moved to another record than the list's: the list follows.
-    if (!records->Bof() && !records->Eof() && records->Field(QStringLiteral("FLD1")).toLongLong() != openingKey_)
+    if (frame_.SharesListCursor && !records->Bof() && !records->Eof() &&
+        records->Field(QStringLiteral("FLD1")).toLongLong() != openingKey_)
         changed_ = true;
     if (changed_) RequestListReload();
+    Closed();
 }
 
 void RecordEditor::RequestListReload() {
+    if (frame_.ListDialog <= 0) return;
     for (TForm* form : AllForms()) {
         if (form->TagNumber() != frame_.ListDialog || !form->IsLoaded()) continue;
         FormEvent e{ev::ListReload, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -347,7 +350,7 @@ bool RecordEditor::Save(bool confirm) {
     }
     // A field or the write that fails has told the user why; the boxes keep
     // what was typed.
-    if (!WriteFields(*records_, adding) || !records_->Update()) {
+    if (!Store([&] { return WriteFields(*records_, adding) && records_->Update(); })) {
         records_->CancelUpdate();
         Refocus();
         return false;
@@ -372,6 +375,10 @@ bool RecordEditor::RemoveFromList(Recordset& records) {
 void RecordEditor::Delete() {
     FocusBox(1);
     if (newMode_ || !records_ || records_->RecordCount() == 0 || records_->Bof() || records_->Eof()) return;
+    if (!MayDelete()) {
+        Refocus();
+        return;
+    }
     if (!CursorOnLoadedRecord()) {
         ShowNotice(QStringLiteral("Could Not Alter This Record."), QStringLiteral("Accept Entry"));
         Refocus();
@@ -557,6 +564,7 @@ void RecordEditor::ClosePickList() {
 
 void RecordEditor::PickListEvent(FormEvent& e) {
     if (e.EventCode == ev::Text1KeyDown) {
+        if (PickListKey(e)) return;
         switch (e.KeyCode) {
         case key::Return:
             PickListChoose();

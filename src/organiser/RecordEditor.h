@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "base/AppState.h"
@@ -81,8 +82,11 @@ struct EditorFrame {
     QString Table{};
     QString OrderIndex = QStringLiteral("FLD2");
     // The list view that hears of a change when the editor closes (its
-    // reload event).
+    // reload event); 0 for none.
     int ListDialog = 8;
+    // Whether the editor walks the list's own record set, so that leaving it
+    // on another record than the list's counts as a change to the list.
+    bool SharesListCursor = true;
 };
 
 // The folders the user last picked files from, by kind, kept until the
@@ -209,14 +213,26 @@ protected:
     // Buttons other than the frame's: picture buttons and label buttons.
     virtual void OwnButton(int) {}
     virtual void OwnLabelButton(int) {}
+    // Writes the record being added or edited (`write` sets its fields and
+    // stores it); an editor whose records move derived totals stores them
+    // together here. False when nothing was stored.
+    virtual bool Store(const std::function<bool()>& write) { return write(); }
     // After a record was stored.
     virtual void AfterSave() {}
     // When the window closes, before the list hears of it.
     virtual void Closing() {}
+    // Before the delete question: false stops the deletion (after the editor
+    // told the user why).
+    virtual bool MayDelete() { return true; }
+    // After the window closed: the editor lets go of what it opened itself.
+    virtual void Closed() {}
     // The pick list's steps.
     virtual void PickListChoose() {}
     virtual void PickListBack() {}
     virtual void PickListCancel() { ClosePickList(); }
+    // A key in the pick list's input line before the list's own keys; true
+    // when the editor took it.
+    virtual bool PickListKey(FormEvent&) { return false; }
 
     // ---- helpers for the editor kinds ----
     void BuildBox(TForm& form, const EditorBoxSpec& spec);
@@ -238,6 +254,8 @@ protected:
     void MarkChanged() { changed_ = true; }
     // The focus back to the box that had it, after a message box or a picker.
     void Refocus();
+    // Who hears of a change when the window closes (EditorFrame::ListDialog).
+    void SetListDialog(int dialog) { frame_.ListDialog = dialog; }
     // Moves from box n as Enter after a valid box does.
     void MoveOnFrom(int n, bool byEnter);
 
