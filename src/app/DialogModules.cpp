@@ -15,6 +15,7 @@
 #include "organiser/LedgerEditor.h"
 #include "organiser/NoteEditor.h"
 #include "organiser/Reminders.h"
+#include "organiser/VoucherEditor.h"
 #include "templates/Designer.h"
 #include "templates/Properties.h"
 #include "templates/TemplateProc.h"
@@ -40,6 +41,8 @@ constexpr DialogLine kDialogs[] = {
     {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h
     {dlg::CardEditor, CardEditorEvent},          // organiser/CardEditor.h
     {dlg::Reminder, ReminderEvent},              // organiser/Reminders.h: the window and the Timer1 ticks
+    {dlg::VoucherEditor, VoucherEditorEvent},    // organiser/VoucherEditor.h
+    {dlg::VoucherEditorList, VoucherEditorListEvent},  // organiser/VoucherEditor.h: the ledgers
     {dlg::LedgerEditor, LedgerEditorEvent},      // organiser/LedgerEditor.h
     {dlg::LedgerEditorList1, LedgerEditorListEvent},  // organiser/LedgerEditor.h: the ledgers
     {dlg::LedgerEditorList2, LedgerEditorListEvent},  // organiser/LedgerEditor.h: the groups

@@ -10,9 +10,21 @@ namespace mv {
 namespace {
 constexpr int kLastTypingKey = 122;
 
+// A punctuation key (- . , / ; ' [ ] \ = `) types its character as a letter
+// does: typed first, it replaces the text too (a minus starts an amount).
+// Boxes hear these 300 above their code, as function keys.
+bool TypesPunctuation(int keyCode) {
+    const int code = keyCode > 300 ? keyCode - 300 : keyCode;
+    return (code >= 186 && code <= 192) || (code >= 219 && code <= 222);
+}
+
 // Whether a key ends type-over, and whether it empties the box first.
-bool EndsTypeOver(bool on, int keyCode) { return on && keyCode >= key::Space && keyCode <= kLastTypingKey; }
-bool ReplacesText(int keyCode, int shift) { return keyCode >= key::D0 && (shift & 6) == 0; }
+bool EndsTypeOver(bool on, int keyCode) {
+    return on && ((keyCode >= key::Space && keyCode <= kLastTypingKey) || TypesPunctuation(keyCode));
+}
+bool ReplacesText(int keyCode, int shift) {
+    return (keyCode >= key::D0 || TypesPunctuation(keyCode)) && (shift & 6) == 0;
+}
 }  // namespace
 
 void TypeOver::Enter(MTextBox& box) {

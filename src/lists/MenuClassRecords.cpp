@@ -7,6 +7,7 @@
 #include "forms/TForm.h"
 #include "lists/ListHooks.h"
 #include "lists/MenuCells.h"
+#include "storage/Books.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 
@@ -81,13 +82,11 @@ double MenuClass::BalanceOf(qint32 i, const QString& name) {
     if (cached != balances_.end()) return cached->second;
     if (!balanceDb_) return kZeroBalance;
     const qint32 key = FieldHere("FLD1").toInt();
-    QString condition;
-    if (name == QLatin1String(kFnGroupBalance))
-        condition = QStringLiteral(" WHERE FLD2 IN (SELECT FLD1 From TBL4 WHERE FLD4=%1) AND ").arg(key) +
-                    DateRangeCondition("FLD4", balanceFrom_, balanceTo_);
-    else
-        condition = VoucherRangeCondition(key, balanceFrom_, balanceTo_);
-    double sum = SumField(balanceDb_, "TBL5", "FLD3", condition);
+    // Counted in cents: a range of many small amounts sums to the exact decimal.
+    const qint64 cents = name == QLatin1String(kFnGroupBalance)
+                             ? GroupRangeCents(balanceDb_, key, balanceFrom_, balanceTo_)
+                             : LedgerRangeCents(balanceDb_, key, balanceFrom_, balanceTo_);
+    double sum = CentsToAmount(cents);
     if (sum == 0) sum = kZeroBalance;  // known to be empty: never asked again
     balances_[i] = sum;
     return sum;

@@ -14,7 +14,7 @@ namespace mv {
 
 namespace {
 
-constexpr double kEditorLeft = 1, kEditorTop = 71;
+constexpr double kEditorTop = 71;
 // F2 as a box reports it: function keys arrive 300 above their code.
 constexpr int kF2 = key::F1 + 1 + 300;
 
@@ -95,7 +95,12 @@ void BookEditor::OpenNameList(const NameListSpec& spec) {
     if (!IsOpen() || !spec.Records) return;
     openList_ = spec.Dialog;
     listBox_ = spec.Box;
-    MenuClass& list = PickList();
+    ShowNameList(PickList(), spec);
+    MarkPickListOpen();
+}
+
+void ShowNameList(MenuClass& list, const NameListSpec& spec) {
+    if (!spec.Records) return;
     ListColours colours;
     DeriveListColours(ColourScheme{spec.Base, 0, kBlack}, colours);
     SetUpRecordList(list, ListMode::Records, ListLook(colours, 2),
@@ -107,12 +112,12 @@ void BookEditor::OpenNameList(const NameListSpec& spec) {
                     spec.Records, QStringLiteral("FLD2"), static_cast<qint32>(spec.Records->RecordCount()));
     GetMenuArgs args;
     args.rfProcName = QString::number(spec.Dialog);
-    args.rfMenuLeft = 91;
+    args.rfMenuLeft = spec.RowsLeft;
     args.rfMenuTop = kEditorTop + spec.RowsTop;
     args.rfMenuWidth = 300;
     args.rfMenuHeight = 200;
     args.rfWantUserGetInputYN = 1;
-    args.rfUserGILeft = kEditorLeft + 91;
+    args.rfUserGILeft = spec.InputLeft;
     args.rfUserGITop = kEditorTop + spec.InputTop;
     args.rfUserGIWidth = 298;
     args.rfUserGIHeight = GridY(18);
@@ -125,7 +130,6 @@ void BookEditor::OpenNameList(const NameListSpec& spec) {
     args.rfUserGIBackColor = kTypeOverBack;
     list.GetMenu(args);
     if (App().Settings.AlwaysOnTop == 1) list.ShowMenuFormONTOP();
-    MarkPickListOpen();
     list.SetFocus();
 }
 

@@ -25,10 +25,15 @@ struct NameListSpec {
     int Box = 1;  // the box it serves, where the focus returns when it is cancelled
     QString Title{};
     Recordset* Records = nullptr;
-    double InputTop = 0, RowsTop = 0;  // below the window's top
+    double InputLeft = 92, InputTop = 0;  // the input line: left on the grid, top below the window's top
+    double RowsLeft = 91, RowsTop = 0;    // the rows likewise
     Colour Base = 0;
     QString StartText{};
 };
+
+// Opens `list` as a pick list of the names (FLD2) and amounts (FLD3) of
+// spec.Records in name order, its input line starting with spec.StartText.
+void ShowNameList(MenuClass& list, const NameListSpec& spec);
 
 class BookEditor : public RecordEditor {
 public:

@@ -27,11 +27,7 @@ constexpr double kWidth = 640;
 constexpr double kLeft = 1, kTop = 71;
 constexpr double kNavTop = 18;
 
-struct NavButton {
-    double left, width;
-    const char* caption;
-};
-constexpr NavButton kNavButtons[] = {{466, 40, "Prev"}, {506, 40, "Next"}, {546, 50, "Delete"}, {596, 35, "New"}};
+constexpr const char* kNavCaptions[] = {"Prev", "Next", "Delete", "New"};
 
 Colour RestingFore() { return App().ColorSchemes[1].ForeColor; }
 
@@ -149,8 +145,8 @@ void RecordEditor::BuildFrame(TForm& form) {
     BuildButton(form, editorbutton::Title, 0, 0, kWidth, 16, frame_.Title);
     BuildLabel(form, editorlabel::Status, 5, 21, 150, 14, QString(), 8);
     for (int i = 0; i < 4; ++i) {
-        const NavButton& b = kNavButtons[i];
-        BuildButton(form, frame_.FirstNavButton + i, b.left, kNavTop, b.width, 16, QString::fromLatin1(b.caption));
+        const ButtonPlace& b = frame_.NavPlaces[static_cast<size_t>(i)];
+        BuildButton(form, frame_.FirstNavButton + i, b.Left, kNavTop, b.Width, 16, QString::fromLatin1(kNavCaptions[i]));
     }
     int line = 1;
     for (const double y : frame_.Separators) DrawEtchedLine(form, line++, 0, y, kWidth, 0);
@@ -369,8 +365,10 @@ bool RecordEditor::AskToDelete(Recordset& records) const {
 
 bool RecordEditor::RemoveFromList(Recordset& records) {
     if (records.Bof() || records.Eof()) return false;
-    return AskToDelete(records) && records.Delete();  // a failed delete has told the user why
+    return AskToDelete(records) && Remove(records);  // a failed delete has told the user why
 }
+
+bool RecordEditor::Remove(Recordset& records) { return records.Delete(); }
 
 void RecordEditor::Delete() {
     FocusBox(1);
@@ -386,7 +384,7 @@ void RecordEditor::Delete() {
     }
     const bool yes = AskToDelete(*records_);
     Refocus();
-    if (!yes || !records_->Delete()) return;  // a failed delete has told the user why
+    if (!yes || !Remove(*records_)) return;  // a failed delete has told the user why
     records_->MoveLast();
     changed_ = true;
     StartNewRecord();

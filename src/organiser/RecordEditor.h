@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -62,6 +63,11 @@ inline constexpr const char* kEditorFont = "MS SANS SERIF";
 inline const QString kDefaultKeyHelp =
     QStringLiteral("Ctrl+Enter,Ctrl+A:Quick Save   Alt+D:DeleteRecord   PgUp:Prev   PgDn:Next");
 
+// Where a button of the frame stands on its row, in design-grid units.
+struct ButtonPlace {
+    double Left = 0, Width = 0;
+};
+
 // What sets one editor's window apart; places in design-grid units.
 struct EditorFrame {
     int Dialog = 0;
@@ -71,6 +77,7 @@ struct EditorFrame {
     Colour Back = 0;
     // Prev, Next, Delete and New are this element and the three after it.
     int FirstNavButton = 6;
+    std::array<ButtonPlace, 4> NavPlaces{{{466, 40}, {506, 40}, {546, 50}, {596, 35}}};
     double Height = 354;
     // The etched separators across the window.
     std::vector<double> Separators{35};
@@ -224,6 +231,9 @@ protected:
     // Before the delete question: false stops the deletion (after the editor
     // told the user why).
     virtual bool MayDelete() { return true; }
+    // Deletes the current record of `records` (the editor's or a list's);
+    // an editor whose records move derived totals recomputes them with it.
+    virtual bool Remove(Recordset& records);
     // After the window closed: the editor lets go of what it opened itself.
     virtual void Closed() {}
     // The pick list's steps.

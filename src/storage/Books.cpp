@@ -95,6 +95,13 @@ qint64 LedgerRangeCents(Database* db, qint32 ledger, const QDate& from, const QD
         .value_or(0);
 }
 
+qint64 GroupRangeCents(Database* db, qint32 group, const QDate& from, const QDate& to) {
+    return SumCents(db, QStringLiteral("TBL5"),
+                    QStringLiteral("FLD2 IN (SELECT FLD1 FROM TBL4 WHERE FLD4 = ?) AND FLD4 >= ? AND FLD4 <= ?"),
+                    {group, StoredDayText(from), StoredDayText(to)})
+        .value_or(0);
+}
+
 qint64 GroupLedgerCents(Database* db, qint32 group) {
     return SumCents(db, QStringLiteral("TBL4"), QStringLiteral("FLD4 = ?"), {group}).value_or(0);
 }

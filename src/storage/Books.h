@@ -38,6 +38,8 @@ QString CentsText(qint64 cents);
 qint64 LedgerVoucherCents(Database* db, qint32 ledger);
 // The vouchers of a ledger dated from..to, both included.
 qint64 LedgerRangeCents(Database* db, qint32 ledger, const QDate& from, const QDate& to);
+// The vouchers of all ledgers of a group dated from..to, both included.
+qint64 GroupRangeCents(Database* db, qint32 group, const QDate& from, const QDate& to);
 // The stored balances of the ledgers of a group (TBL4.FLD3 where FLD4 = group);
 // a ledger never booked to counts nothing.
 qint64 GroupLedgerCents(Database* db, qint32 group);
