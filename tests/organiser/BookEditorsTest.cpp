@@ -28,12 +28,8 @@ protected:
     }
 
     qint32 Insert(const char* table, const std::vector<std::pair<const char*, QVariant>>& fields) {
-        auto rs = db->OpenRecordset(QLatin1String(table));
-        const qint32 key = mv::GetNextRecordNo(QStringLiteral("event.mvf"), QLatin1String(table));
-        EXPECT_TRUE(rs->AddNew());
-        rs->SetField("FLD1", key);
-        for (const auto& [name, value] : fields) rs->SetField(QLatin1String(name), value);
-        EXPECT_TRUE(rs->Update());
+        const qint32 key = mvtest::StoreRecord(*db, QLatin1String(table), fields);
+        EXPECT_NE(key, 0) << table;
         return key;
     }
     qint32 Group(const QString& name) { return Insert("TBL6", {{"FLD2", name}}); }
