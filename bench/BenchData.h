@@ -8,17 +8,20 @@
 //     ... prepared INSERTs on db ...
 //     return benchdata::EndBulkFill(db, folder, {"TBL1"}, "fixture-v1");
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "base/AppState.h"
 #include "storage/TBLProc.h"
@@ -83,6 +86,32 @@ inline void RunQuiet(const QString& program, const QStringList& arguments) {
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(program, arguments);
     p.waitForFinished(-1);
+}
+
+// The database of `folder`, built by `build` the first time; the caller keeps
+// it open, as a list keeps its own.
+inline std::unique_ptr<mv::Database> OpenBuilt(const QString& folder, const char* mark,
+                                               const std::function<bool()>& build) {
+    EnsureBuilt(folder, mark, build);
+    mv::App().ProgramFolder = folder;
+    return mv::OpenEventDatabase();
+}
+
+// The platform the benchmarks draw on: the one the caller chose (make bench
+// runs them on an X server of their own, so the calendar's shape and repaint
+// are real), else offscreen.
+inline void DefaultToOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// main() of a benchmark program that needs no windows.
+inline int RunWithoutWindows(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace benchdata

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "forms/PictureButton.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
@@ -53,7 +54,7 @@ BENCHMARK(BM_ButtonBarOfTwelve);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -82,13 +82,8 @@ bool BuildFixture(const QString& folder) {
 }
 
 Database& Fixture() {
-    static std::unique_ptr<Database> db;
-    if (!db) {
-        const QString folder = FixtureFolder();
-        benchdata::EnsureBuilt(folder, kFixtureMark, [&] { return BuildFixture(folder); });
-        App().ProgramFolder = folder;
-        db = OpenEventDatabase();
-    }
+    static const std::unique_ptr<Database> db =
+        benchdata::OpenBuilt(FixtureFolder(), kFixtureMark, [] { return BuildFixture(FixtureFolder()); });
     return *db;
 }
 
@@ -155,11 +150,4 @@ BENCHMARK(BM_OneYearReport_Sqlite3CommandRatio)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunWithoutWindows(argc, argv); }

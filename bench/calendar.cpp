@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "app/DialogModules.h"
 #include "core/CalendarWindow.h"
 #include "core/DataFolder.h"
@@ -111,7 +112,7 @@ BENCHMARK(BM_MonthChange)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QApplication app(argc, argv);
     mv::InstallFontSubstitutions();
     mv::SetModuleInstaller(mv::InstallDialogModules);  // seeding writes the templates through a hook

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 
+#include "BenchData.h"
 #include "base/AppState.h"
 #include "organiser/CardImport.h"
 #include "storage/TBLProc.h"
@@ -165,11 +166,4 @@ BENCHMARK(BM_ImportCards_OursThenSqlite3Command)->Unit(benchmark::kSecond)->Iter
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunWithoutWindows(argc, argv); }

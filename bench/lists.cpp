@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 
+#include "BenchData.h"
 #include "CardListView.h"
 #include "base/AppState.h"
 #include "base/Clock.h"
@@ -200,7 +201,7 @@ BENCHMARK(BM_HoldDownZoneOneSecond)->Arg(1000)->Arg(1000000)->Iterations(3)->Uni
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     mv::InstallFontSubstitutions();

@@ -160,7 +160,7 @@ double Best(F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QApplication app(argc, argv);
     SetModuleInstaller(InstallDialogModules);
     ::benchmark::Initialize(&argc, argv);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <random>
 
+#include "BenchData.h"
 #include "CardListView.h"
 #include "app/DialogModules.h"
 #include "base/AppState.h"
@@ -529,7 +530,7 @@ std::pair<double, double> RunChild(const QString& mode, const QString& folder) {
 int ChildMain(int argc, char** argv, bool browse) {
     QElapsedTimer t;
     t.start();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QApplication app(argc, argv);
     SetModuleInstaller(InstallDialogModules);
     const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -589,7 +590,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(QuietPlatform);
     if (argc == 3 && (qstrcmp(argv[1], "--start-child") == 0 || qstrcmp(argv[1], "--memory-child") == 0))
         return ChildMain(argc, argv, qstrcmp(argv[1], "--memory-child") == 0);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     SetModuleInstaller(InstallDialogModules);  // seeding writes the templates through a hook

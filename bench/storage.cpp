@@ -103,13 +103,8 @@ bool BuildFixture(const QString& folder) {
 
 // The big database, built on first use; its database object stays open, as a list's does.
 Database& Fixture() {
-    static std::unique_ptr<Database> db;
-    if (!db) {
-        const QString folder = FixtureFolder();
-        benchdata::EnsureBuilt(folder, kFixtureMark, [&] { return BuildFixture(folder); });
-        App().ProgramFolder = folder;
-        db = OpenEventDatabase();
-    }
+    static const std::unique_ptr<Database> db =
+        benchdata::OpenBuilt(FixtureFolder(), kFixtureMark, [] { return BuildFixture(FixtureFolder()); });
     return *db;
 }
 
@@ -379,11 +374,4 @@ BENCHMARK(BM_Insert_Sqlite3Command_OneTransaction)->Arg(kInserted)->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::RunWithoutWindows(argc, argv); }

@@ -257,7 +257,7 @@ void QuietRaise(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietRaise);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::DefaultToOffscreen();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     InstallFontSubstitutions();
