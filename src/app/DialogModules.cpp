@@ -9,6 +9,8 @@
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
 #include "lists/ListHooks.h"
+#include "maintenance/MaintenanceHooks.h"
+#include "maintenance/Statistics.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/GroupEditor.h"
@@ -53,6 +55,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h
     {dlg::DateRange, DateRangeEvent},            // forms/DateDialogs.h
     {dlg::AboutBox, AboutBoxEvent},              // core/AboutMurvane.h
+    {dlg::Statistics, StatisticsHandler},        // maintenance/Statistics.h
     {dlg::ListView, RecordListBarHandler},       // views/RecordListView.h: the button bar
     {dlg::ListView2, RecordListTitleHandler},    // views/RecordListView.h: the title bar
     {dlg::ListViewList, RecordListHandler},      // views/RecordListView.h: the list
@@ -79,6 +82,8 @@ void InstallDialogModules() {
     TheListHooks().RescheduleTodaysReminders = RescheduleTodaysReminders;
     TheViewHooks().ActiveReminderCount = ActiveReminderCount;
     core.OpenRecordList = ShowRecordList;
+    // The rewrite of the books and the purge wait until the list view is closed.
+    TheMaintenanceHooks().RecordListOpen = RecordListOpen;
     // A second start of the program shows today's events in this one.
     TheFormHooks().OpenTodayList = [] { ShowRecordList(kind::Events, TheClock().Today()); };
 }

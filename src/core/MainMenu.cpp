@@ -18,6 +18,7 @@
 #include "forms/Router.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "maintenance/Statistics.h"
 #include "storage/SettingsRecord.h"
 
 namespace mv {
@@ -62,6 +63,7 @@ void RunRow(int row) {
     case menu::ChangeTemplate: RunHook(TheCoreHooks().ShowTemplateList); break;
     case menu::DesignTemplate: RunHook(TheCoreHooks().EnterDesigner); break;
     case menu::LockTemplate: ToggleLock(); break;
+    case menu::Statistics: ShowStatistics(); break;
     case menu::Refresh: ApplyTemplate(); break;
     case menu::Today: ShowMonthOf(TheClock().Today()); break;
     case menu::GoTo: GotoDate(); break;
@@ -69,8 +71,8 @@ void RunRow(int row) {
     case menu::Help: ShowHelpFile(); break;
     case menu::About: ShowAboutBox(AboutVersionLine()); break;
     case menu::Exit: EndProgram(); break;
-    // The statistics, backup, restore and the settings dialog
-    // are not part of the program yet: their rows do nothing.
+    // Backup, restore and the settings dialog are not part of the
+    // program yet: their rows do nothing.
     default: break;
     }
 }

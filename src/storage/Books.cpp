@@ -47,6 +47,38 @@ bool RecomputeOneLedger(Database* db, qint32 ledger) {
     return RecomputeGroup(db, GroupOfLedger(db, ledger));
 }
 
+// One phase of the rewrite: every record of `table` beside the exact sum of
+// its sources (one grouped pass over `sources`, whose `link` names the
+// record), in record-number order; writes the totals that differ.
+bool RewriteTotals(Database* db, const QString& table, const QString& sources, const QString& link, int phase,
+                   const RewriteProgress& progress, qint64* walked, qint64* written) {
+    auto sums = db->OpenQuery(QStringLiteral("SELECT t.FLD1 AS record, t.FLD3 AS stored, coalesce(s.cents, 0) AS cents "
+                                             "FROM %1 t LEFT JOIN (SELECT %3 AS owner, "
+                                             "SUM(CAST(ROUND(FLD3 * 100) AS INTEGER)) AS cents FROM %2 GROUP BY %3) s "
+                                             "ON s.owner = t.FLD1 ORDER BY t.FLD1")
+                                  .arg(table, sources, link),
+                              {}, dbOpenSnapshot);
+    auto records = db->OpenRecordset(table);
+    if (!sums || !records) return false;
+    const qint64 total = sums->RecordCount();
+    qint64 done = 0;
+    for (; !sums->Eof(); sums->MoveNext()) {
+        const double exact = CentsToAmount(sums->Field(QStringLiteral("cents")).toLongLong());
+        if (FieldAsDouble(sums.get(), QStringLiteral("stored")) != exact) {
+            PositionOnKey(records.get(), QStringLiteral("FLD1"), FieldAsLong(sums.get(), QStringLiteral("record")));
+            if (records->NoMatch() || !records->Edit() || !records->SetField(QStringLiteral("FLD3"), exact) ||
+                !records->Update())
+                return false;
+            ++*written;
+            FaultPoint("Books.RewriteAfterFirstWrite");
+        }
+        ++done;
+        if (progress) progress(phase, done, total);
+    }
+    *walked = done;
+    return true;
+}
+
 }  // namespace
 
 qint64 AmountToCents(double amount) {
@@ -117,6 +149,34 @@ bool RecomputeLedger(Database* db, qint32 ledger, qint32 former) {
     if (!db) return false;
     if (!RecomputeOneLedger(db, ledger)) return false;
     if (former > 0 && former != ledger) return RecomputeOneLedger(db, former);
+    return true;
+}
+
+bool RewriteBooksTotals(Database* db, const RewriteProgress& progress, BooksRewrite* outcome, QString* error) {
+    BooksRewrite done;
+    auto fail = [&](const QString& why) {
+        if (db && db->IsOpen()) db->Rollback();
+        if (error) *error = why;
+        return false;
+    };
+    if (!db || !db->BeginTrans()) {
+        if (error) *error = QStringLiteral("The DB File Could Not Be Written.");
+        return false;
+    }
+    // The groups are summed from the balances just rewritten, inside the same transaction.
+    if (!RewriteTotals(db, QStringLiteral("TBL4"), QStringLiteral("TBL5"), QStringLiteral("FLD2"), 1, progress,
+                       &done.ledgers, &done.ledgersWritten))
+        return fail(QStringLiteral("A Ledger Balance Could Not Be Written."));
+    FaultPoint("Books.RewriteBetweenPhases");
+    if (!RewriteTotals(db, QStringLiteral("TBL6"), QStringLiteral("TBL4"), QStringLiteral("FLD4"), 2, progress,
+                       &done.groups, &done.groupsWritten))
+        return fail(QStringLiteral("A Group Total Could Not Be Written."));
+    FaultPoint("Books.RewriteBeforeCommit");
+    if (!db->CommitTrans()) {
+        if (error) *error = QStringLiteral("The New Balances Could Not Be Saved.");
+        return false;
+    }
+    if (outcome) *outcome = done;
     return true;
 }
 

@@ -51,6 +51,22 @@ bool RecomputeGroup(Database* db, qint32 group);
 // The ledger's balance := the sum of its vouchers, then its group's total;
 // when `former` is above 0 and differs, the same for the former ledger.
 bool RecomputeLedger(Database* db, qint32 ledger, qint32 former = 0);
+// What a rewrite of the books found and wrote.
+struct BooksRewrite {
+    qint64 ledgers = 0, groups = 0;                // walked
+    qint64 ledgersWritten = 0, groupsWritten = 0;  // whose stored total differed
+};
+// Called after each ledger (phase 1) and each group (phase 2) with how many of
+// how many are done.
+using RewriteProgress = std::function<void(int phase, qint64 done, qint64 total)>;
+// Every ledger's balance := the sum of its vouchers, then every group's total
+// := the sum of its ledgers' new balances, in record-number order; only a
+// total that differs from the exact sum is written (a Null total reads as 0).
+// The sums come from one grouped pass over each table, and everything is one
+// transaction: after a crash or a failure the stored totals are all the old
+// ones or all the new ones. False, with nothing kept and `error` set, on failure.
+bool RewriteBooksTotals(Database* db, const RewriteProgress& progress, BooksRewrite* outcome = nullptr,
+                        QString* error = nullptr);
 // Runs `change` (a voucher or ledger written through a recordset of `db`) and
 // then `recompute` in one transaction; both or neither are kept. False, with
 // nothing kept, when either fails or the commit does.

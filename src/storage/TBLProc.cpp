@@ -331,6 +331,7 @@ bool PurgeEventDatabase(QString* error) {
                                   QString::fromUtf8(sqlite3_errmsg(source->db()))
                             : why);
         }
+        FaultPoint("PurgeEventDatabase.AfterCompaction");
         auto compacted = Connection::Acquire(copy, false, status, detail);
         if (!compacted) return fail(detail.isEmpty() ? QStringLiteral("The Compacted Copy Could Not Be Checked.") : detail);
         const ScanCache counting(*compacted);
@@ -344,6 +345,7 @@ bool PurgeEventDatabase(QString* error) {
     FaultPoint("PurgeEventDatabase.BeforeRename");
     const QString spare = UnusedPurgeName(path);
     if (!RenameOverLettingGoLater(copy, path, spare, &why)) return fail(why);
+    FaultPoint("PurgeEventDatabase.AfterRename");
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/MainMenu.h"
 #include "forms/MBIBFormModal.h"
 #include "lists/MenuClass.h"
+#include "maintenance/Statistics.h"
 #include "storage/SettingsRecord.h"
 #include "templates/TemplateProc.h"
 #include "support/ModalAnswers.h"
@@ -302,12 +303,23 @@ TEST_F(MainMenuTest, ExitUnloadsEveryWindow) {
 
 TEST_F(MainMenuTest, RowsOfCommandsNotBuiltYetDoNothing) {
     const QPoint place = Window().pos();
-    for (const char* text : {"Statistics", "Backup", "Restore", "Settings"}) {
+    for (const char* text : {"Backup", "Restore", "Settings"}) {
         Choose(text);
         EXPECT_FALSE(mv::MenuShown()) << text;
     }
     EXPECT_EQ(Window().Tag, "1");
     EXPECT_EQ(Window().pos(), place);
+    EXPECT_TRUE(ModalAnswers::Boxes().empty());
+}
+
+TEST_F(MainMenuTest, StatisticsOpensTheCountsOfTheRecords) {
+    Choose("Statistics");
+    EXPECT_FALSE(mv::MenuShown());
+    mv::TForm* statistics = mv::StatisticsForm();
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(statistics->Label1[1]->Caption(), "Total Events");
+    EXPECT_EQ(statistics->Label1[11]->Caption(), ": 0");
+    statistics->Unload();
     EXPECT_TRUE(ModalAnswers::Boxes().empty());
 }
 

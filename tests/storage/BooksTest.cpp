@@ -195,4 +195,122 @@ TEST_F(BooksTest, ACrashWhileMovingAVoucherNeverLeavesTotalsOutOfStep) {
     }
 }
 
+// ---- Rewrite of the books ----
+
+class RewriteBooksTest : public BooksTest {
+protected:
+    // Every stored total of the file ("TBL4 3=12.30"), in record order.
+    QStringList Totals() {
+        return Look(QStringLiteral("SELECT group_concat(t || ' ' || FLD1 || '=' || coalesce(printf('%.2f', FLD3), 'null')) "
+                                   "FROM (SELECT 'TBL4' AS t, FLD1, FLD3 FROM TBL4 UNION ALL "
+                                   "SELECT 'TBL6', FLD1, FLD3 FROM TBL6 ORDER BY 1, 2)"))
+            .split(u',');
+    }
+    // Every stored total equals the exact sum of what it counts.
+    void ExpectTotalsAreTheExactSums() {
+        const QString ledgers = Look(QStringLiteral("SELECT count(*) FROM TBL4"));
+        for (int l = 1; l <= ledgers.toInt(); ++l) EXPECT_EQ(Stored("TBL4", l), SumOfVouchers(l)) << "ledger " << l;
+        const QString groups = Look(QStringLiteral("SELECT count(*) FROM TBL6"));
+        for (int g = 1; g <= groups.toInt(); ++g) EXPECT_EQ(Stored("TBL6", g), SumOfLedgers(g)) << "group " << g;
+    }
+};
+
+// Stored totals gone wrong in every way the file can hold them; the rewrite
+// sets each to the exact decimal sum, and writes only those that differ.
+TEST_F(RewriteBooksTest, EveryTotalBecomesTheExactSumAndOnlyDifferingOnesAreWritten) {
+    const qint32 home = Group("Home"), work = Group("Work"), empty = Group("Empty");
+    struct Case {
+        const char* name;
+        qint32 group;
+        QVector<double> amounts;
+        const char* stored;   // the balance found in the file (raw SQL); nullptr: Null
+        const char* balance;  // after the rewrite
+    } const cases[] = {
+        {"tenths drifted", home, {0.1, 0.2, 0.4}, "0.7000000000000001", "0.70"},
+        {"cents that cancel", home, {0.1, 0.2, -0.3}, "5.55111512312578e-17", "0.00"},
+        {"sevens", home, {0.07, 0.07, 0.07}, "0.21000000000000002", "0.21"},
+        {"large and small", work, {9999999999999.99, 0.01, -9999999999999.99}, "0.0", "0.01"},
+        {"already exact", work, {1500.10, -0.10}, "1500.0", "1500.00"},
+        {"a voucher changed by another program", work, {20.05}, "20.05", "30.05"},
+        {"no vouchers, stale balance", work, {}, "12.5", "0.00"},
+        {"no vouchers, never booked", work, {}, nullptr, "0.00"},
+    };
+    for (const Case& c : cases) {
+        const qint32 ledger = Ledger(c.name, c.group);
+        for (double a : c.amounts) Voucher(ledger, a);
+    }
+    Voucher(777, 42.42);  // booked to a ledger that no longer exists: counts for no one
+    db.reset();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        ASSERT_TRUE(RawExec(QStringLiteral("UPDATE TBL4 SET FLD3 = %1 WHERE FLD1 = %2")
+                                .arg(cases[i].stored ? QLatin1String(cases[i].stored) : QLatin1String("NULL"))
+                                .arg(i + 1)));
+    // A voucher changed behind the program's back, and stale group totals (one with no ledgers).
+    ASSERT_TRUE(RawExec(QStringLiteral("UPDATE TBL5 SET FLD3 = 30.05 WHERE FLD3 = 20.05; "
+                                       "UPDATE TBL6 SET FLD3 = 99 WHERE FLD1 = %1; UPDATE TBL6 SET FLD3 = 0.1 + 0.2 WHERE FLD1 = %2")
+                            .arg(empty).arg(work)));
+
+    QStringList steps;
+    BooksRewrite outcome;
+    QString error;
+    ASSERT_TRUE(RewriteBooksTotals(
+        &Db(), [&](int phase, qint64 done, qint64 total) { steps << QStringLiteral("%1:%2/%3").arg(phase).arg(done).arg(total); },
+        &outcome, &error))
+        << error.toStdString();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        EXPECT_EQ(Stored("TBL4", i + 1), QLatin1String(cases[i].balance)) << cases[i].name;
+    EXPECT_EQ(Stored("TBL6", home), QStringLiteral("0.91"));
+    EXPECT_EQ(Stored("TBL6", work), QStringLiteral("1530.06"));
+    EXPECT_EQ(Stored("TBL6", empty), QStringLiteral("0.00"));
+    ExpectTotalsAreTheExactSums();
+    // A Null balance reads as 0, which its empty sum equals: left unwritten.
+    EXPECT_EQ(Look(QStringLiteral("SELECT typeof(FLD3) FROM TBL4 WHERE FLD1 = 8")), QStringLiteral("null"));
+    EXPECT_EQ(outcome.ledgers, 8);
+    EXPECT_EQ(outcome.ledgersWritten, 6);
+    EXPECT_EQ(outcome.groups, 3);
+    EXPECT_EQ(outcome.groupsWritten, 3);
+    EXPECT_EQ(steps, (QStringList{"1:1/8", "1:2/8", "1:3/8", "1:4/8", "1:5/8", "1:6/8", "1:7/8", "1:8/8", "2:1/3",
+                                  "2:2/3", "2:3/3"}));
+
+    // A second rewrite finds nothing to write.
+    ASSERT_TRUE(RewriteBooksTotals(&Db(), nullptr, &outcome));
+    EXPECT_EQ(outcome.ledgersWritten + outcome.groupsWritten, 0);
+}
+
+TEST_F(RewriteBooksTest, AnEmptyBookIsRewrittenWithoutAStep) {
+    BooksRewrite outcome;
+    int steps = 0;
+    ASSERT_TRUE(RewriteBooksTotals(&Db(), [&](int, qint64, qint64) { ++steps; }, &outcome));
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(outcome.ledgers + outcome.groups, 0);
+}
+
+// The rewrite is one transaction: a crash at any step leaves every stored
+// total as it was before, never some old and some new.
+TEST_F(RewriteBooksTest, ACrashMidWayLeavesEveryOldTotal) {
+    for (const char* point : {"Books.RewriteAfterFirstWrite", "Books.RewriteBetweenPhases", "Books.RewriteBeforeCommit"}) {
+        SCOPED_TRACE(point);
+        Db();
+        db.reset();
+        ASSERT_TRUE(RawExec(QStringLiteral("DELETE FROM TBL5; DELETE FROM TBL4; DELETE FROM TBL6;")));
+        const qint32 a = Group("A"), b = Group("B");
+        for (qint32 l : {Ledger("Rent", a), Ledger("Fuel", a), Ledger("Tea", b)}) {
+            Voucher(l, 0.1);
+            Voucher(l, 0.2 * l);
+        }
+        db.reset();
+        ASSERT_TRUE(RawExec(QStringLiteral("UPDATE TBL4 SET FLD3 = FLD1 + 0.5; UPDATE TBL6 SET FLD3 = 7")));
+        const QStringList before = Totals();
+        ASSERT_EQ(mvtest::RunStoppedAt(QLatin1String(point),
+                                       [] {
+                                           auto d = OpenEventDatabase();
+                                           RewriteBooksTotals(d.get(), nullptr);
+                                       }),
+                  kFaultExitCode);
+        EXPECT_EQ(Totals(), before);
+        ASSERT_TRUE(RewriteBooksTotals(&Db(), nullptr));  // the file still opens and rewrites
+        ExpectTotalsAreTheExactSums();
+    }
+}
+
 }  // namespace

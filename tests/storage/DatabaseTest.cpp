@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "storage/CrashLeftovers.h"
 #include "storage/SafeFile.h"
 #include "storage/Schema.h"
 #include "DatabaseTestSupport.h"
@@ -791,14 +792,41 @@ TEST_F(UnusableFileTest, APurgeMakesCountsThatHadDriftedExactAgain) {
     EXPECT_EQ(Raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
-TEST_F(UnusableFileTest, CrashBeforeThePurgedCopyReplacesTheFileLeavesItWhole) {
-    MakeDatabaseWithRecords(500);
-    const QByteArray before = ReadBytes(dbPath());
-    const int code = mvtest::RunStoppedAt(QStringLiteral("PurgeEventDatabase.BeforeRename"),
-                                          [] { PurgeEventDatabase(); });
-    ASSERT_EQ(code, kFaultExitCode);
-    EXPECT_EQ(ReadBytes(dbPath()), before);
-    EXPECT_EQ(CountRecords(&Db(), QStringLiteral("TBL1"), QString()), 500);
+// A purge killed at any step leaves event.mvf whole and opening with every
+// record: the old file up to the rename, the compacted one after it. What the
+// killed purge left beside it goes at the next start.
+TEST_F(UnusableFileTest, APurgeKilledAtAnyStepLeavesAFileWithEveryRecord) {
+    struct Case {
+        const char* point;
+        bool replaced;
+    } const cases[] = {
+        {"PurgeEventDatabase.AfterCompaction", false},
+        {"PurgeEventDatabase.BeforeRename", false},
+        {"PurgeEventDatabase.AfterRename", true},
+    };
+    const QString records = QStringLiteral("SELECT count(*) || ' ' || sum(FLD1) || ' ' || sum(length(FLD3)) FROM TBL1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        QDir(dataDir()).removeRecursively();
+        QDir().mkpath(dataDir());
+        MakeDatabaseWithRecords(500);
+        ASSERT_TRUE(RawExec(QStringLiteral("DELETE FROM TBL1 WHERE FLD1 > 300")));  // space for the compaction to free
+        const QByteArray before = ReadBytes(dbPath());
+        const QString kept = Raw(records);
+        ASSERT_EQ(kept.section(u' ', 0, 0), QStringLiteral("300"));
+        ASSERT_EQ(mvtest::RunStoppedAt(QLatin1String(c.point), [] { PurgeEventDatabase(); }), kFaultExitCode);
+        if (c.replaced) EXPECT_LT(RegularFileSize(dbPath()), before.size());
+        else EXPECT_EQ(ReadBytes(dbPath()), before);
+        EXPECT_EQ(Raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(Raw(records), kept);
+        auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
+        rs->SetIndex(QStringLiteral("FLD2"));
+        EXPECT_EQ(rs->RecordCount(), 300);
+        rs.reset();
+        db.reset();
+        CleanCrashLeftovers(dataDir());
+        EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("event.mvf")});
+    }
 }
 
 }  // namespace
