@@ -81,15 +81,29 @@ double MenuClass::BalanceOf(qint32 i, const QString& name) {
     const auto cached = balances_.find(i);
     if (cached != balances_.end()) return cached->second;
     if (!balanceDb_) return kZeroBalance;
-    const qint32 key = FieldHere("FLD1").toInt();
+    // A page of rows from this one on is asked for at once, in one grouped
+    // query: paging through a long list costs a query a page, not one a row.
+    QList<qint32> keys;
+    std::vector<std::pair<qint32, qint32>> rows;  // row, key
+    for (qint32 r = i; r < count_ && r < i + std::max(1, layout_.PageRows); ++r) {
+        if (balances_.count(r)) break;
+        if (!PositionRecordset(r)) break;
+        const qint32 key = FieldHere("FLD1").toInt();
+        rows.emplace_back(r, key);
+        keys << key;
+    }
+    PositionRecordset(i);
     // Counted in cents: a range of many small amounts sums to the exact decimal.
-    const qint64 cents = name == QLatin1String(kFnGroupBalance)
-                             ? GroupRangeCents(balanceDb_, key, balanceFrom_, balanceTo_)
-                             : LedgerRangeCents(balanceDb_, key, balanceFrom_, balanceTo_);
-    double sum = CentsToAmount(cents);
-    if (sum == 0) sum = kZeroBalance;  // known to be empty: never asked again
-    balances_[i] = sum;
-    return sum;
+    const CentsByKey sums = name == QLatin1String(kFnGroupBalance)
+                                ? GroupRangeCentsOf(balanceDb_, keys, balanceFrom_, balanceTo_)
+                                : LedgerRangeCentsOf(balanceDb_, keys, balanceFrom_, balanceTo_);
+    for (const auto& [row, key] : rows) {
+        const auto sum = sums.find(key);
+        // A sum of nothing is known to be empty: never asked again.
+        balances_[row] = sum == sums.end() || sum->second == 0 ? kZeroBalance : CentsToAmount(sum->second);
+    }
+    const auto found = balances_.find(i);
+    return found != balances_.end() ? found->second : kZeroBalance;
 }
 
 std::optional<qint32> MenuClass::SeekInNameIndex(const QString& typed, const QString& upperSearch) {

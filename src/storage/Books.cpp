@@ -24,6 +24,25 @@ std::optional<qint64> SumCents(Database* db, const QString& table, const QString
     return v.isNull() ? 0 : v.toLongLong();
 }
 
+// Sums whole cents per key: `select` names the key column and the sum
+// (" key, cents FROM ... WHERE "), `where` ends with the key's IN list.
+CentsByKey SumCentsByKey(Database* db, const QString& select, const QString& keyColumn, const QList<qint32>& keys,
+                         QVariantList values) {
+    CentsByKey sums;
+    if (!db || keys.isEmpty()) return sums;
+    QStringList marks;
+    for (qint32 key : keys) {
+        marks << QStringLiteral("?");
+        values << key;
+    }
+    auto rs = db->OpenQuery(QStringLiteral("SELECT ") + select + keyColumn + QStringLiteral(" IN (") +
+                                marks.join(u',') + QStringLiteral(") GROUP BY ") + keyColumn,
+                            values, dbOpenSnapshot);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        sums[rs->Field(QStringLiteral("k")).toInt()] = rs->Field(QStringLiteral("cents")).toLongLong();
+    return sums;
+}
+
 // Writes FLD3 of the record with that key; false when the write fails. A
 // record deleted meanwhile has no total to keep.
 bool StoreTotal(Database* db, const QString& table, qint32 key, qint64 cents) {
@@ -136,6 +155,33 @@ qint64 GroupRangeCents(Database* db, qint32 group, const QDate& from, const QDat
 
 qint64 GroupLedgerCents(Database* db, qint32 group) {
     return SumCents(db, QStringLiteral("TBL4"), QStringLiteral("FLD4 = ?"), {group}).value_or(0);
+}
+
+qint64 StoredGroupsCents(Database* db) {
+    return SumCents(db, QStringLiteral("TBL6"), QStringLiteral("1"), {}).value_or(0);
+}
+
+qint64 RangeCents(Database* db, const QDate& from, const QDate& to) {
+    return SumCents(db, QStringLiteral("TBL5"), QStringLiteral("FLD4 >= ? AND FLD4 <= ?"),
+                    {StoredDayText(from), StoredDayText(to)})
+        .value_or(0);
+}
+
+CentsByKey LedgerRangeCentsOf(Database* db, const QList<qint32>& ledgers, const QDate& from, const QDate& to) {
+    // The ledger and day index answers each ledger's range without touching the table.
+    return SumCentsByKey(db,
+                         QStringLiteral("FLD2 AS k, SUM(CAST(ROUND(FLD3 * 100) AS INTEGER)) AS cents FROM TBL5 "
+                                        "WHERE FLD4 >= ? AND FLD4 <= ? AND "),
+                         QStringLiteral("FLD2"), ledgers, {StoredDayText(from), StoredDayText(to)});
+}
+
+CentsByKey GroupRangeCentsOf(Database* db, const QList<qint32>& groups, const QDate& from, const QDate& to) {
+    // The groups' ledgers by the group index, then each ledger's range as above.
+    return SumCentsByKey(db,
+                         QStringLiteral("l.FLD4 AS k, SUM(CAST(ROUND(v.FLD3 * 100) AS INTEGER)) AS cents "
+                                        "FROM TBL4 AS l JOIN TBL5 AS v ON v.FLD2 = l.FLD1 "
+                                        "WHERE v.FLD4 >= ? AND v.FLD4 <= ? AND "),
+                         QStringLiteral("l.FLD4"), groups, {StoredDayText(from), StoredDayText(to)});
 }
 
 bool RecomputeGroup(Database* db, qint32 group) {

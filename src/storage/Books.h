@@ -11,8 +11,10 @@
 // still equal the sums of what they count.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <unordered_map>
 
 #include "storage/Database.h"
 
@@ -43,6 +45,17 @@ qint64 GroupRangeCents(Database* db, qint32 group, const QDate& from, const QDat
 // The stored balances of the ledgers of a group (TBL4.FLD3 where FLD4 = group);
 // a ledger never booked to counts nothing.
 qint64 GroupLedgerCents(Database* db, qint32 group);
+// The stored totals of every group (TBL6.FLD3).
+qint64 StoredGroupsCents(Database* db);
+// Every voucher dated from..to, both included.
+qint64 RangeCents(Database* db, const QDate& from, const QDate& to);
+
+// The range balances of many ledgers, or of many groups, in one grouped
+// query: a page of a list at once, never one query per row. A key with no
+// voucher in the range is left out (its balance is 0).
+using CentsByKey = std::unordered_map<qint32, qint64>;
+CentsByKey LedgerRangeCentsOf(Database* db, const QList<qint32>& ledgers, const QDate& from, const QDate& to);
+CentsByKey GroupRangeCentsOf(Database* db, const QList<qint32>& groups, const QDate& from, const QDate& to);
 
 // ---- Recomputation ----
 

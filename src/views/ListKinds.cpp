@@ -1,6 +1,5 @@
-// The events, daily notes and visiting cards lists. The expense books add
-// their rows to the table at the end of this file; the note and card editors
-// fill their kinds' editor entries.
+// The events, daily notes and visiting cards lists, and the table of every
+// kind (the expense book's levels come from ExpenseKinds.cpp).
 #include "views/ListKinds.h"
 
 #include "base/DateParse.h"
@@ -25,36 +24,34 @@ ListSource TableOrFind(Database* db, const QString& table, const QString& findTe
     return {db->OpenRecordset(table), QStringLiteral("FLD2")};
 }
 
-MenuFieldData Column(int width, const char* title, FieldType type, const char* name, Colour fore, Colour back) {
-    return {.Width = width, .Title = QString::fromLatin1(title), .DataType = type, .FieldName = QString::fromLatin1(name),
-            .RowForeColor = fore, .RowBackColor = back};
-}
-
 ListKind EventsKind() {
     ListKind k;
     k.number = kind::Events;
     k.base = Rgb(250, 210, 172);
-    k.title = [](const QDate& day) {
+    k.title = [](const ListContext& c) {
         return QStringLiteral("List of All Events  (Current Date:%1) (Active Reminders:%2)")
-            .arg(ShortDateText(day))
+            .arg(ShortDateText(c.listDate))
             .arg(RunHook(TheViewHooks().ActiveReminderCount));
     };
     k.captions = {"(Alt+A) Add Event", "Edit Event", "Remove Event", "Close", "Print", "(F5)Find Event"};
     k.actions = {BarAction::Add, BarAction::Edit, BarAction::Remove, BarAction::Close, BarAction::Print,
                  BarAction::Find};
-    k.fields = [](Colour fore, Colour back) {
+    k.fields = [](const ListContext&, Colour fore, Colour back) {
         return std::vector<MenuFieldData>{
             Column(130, "Done    Date       Time", FieldType::Computed, kFnDateWithTime, fore, back),
             Column(400, "(Days) Event", FieldType::Computed, kFnEventWithDays, fore, back),
             Column(90, "Reminder", FieldType::Computed, kFnRemindType, fore, back)};
     };
     k.titleFont = QStringLiteral("ARIAL");
-    k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL1"), text, FindEvents); };
+    k.source = [](const ListContext& c, const QString& text) {
+        return TableOrFind(c.db, QStringLiteral("TBL1"), text, FindEvents);
+    };
     k.datedFromListDate = true;
     k.doneCheckBoxes = true;
     k.findLabel = QStringLiteral("Event");
-    k.openEditor = [](bool adding, const QDate& day, qint64 key, Recordset& records) {
-        ShowEventEditor(adding ? QStringLiteral("ADDEVENT") : QStringLiteral("EDITEVENT"), day, key, records);
+    k.openEditor = [](bool adding, const ListContext& c) {
+        ShowEventEditor(adding ? QStringLiteral("ADDEVENT") : QStringLiteral("EDITEVENT"), c.listDate, c.key,
+                        *c.records);
     };
     k.editorOpen = EventEditorOpen;
     k.giveEditorDay = GiveEventEditorDay;
@@ -67,23 +64,26 @@ ListKind NotesKind() {
     ListKind k;
     k.number = kind::Notes;
     k.base = Rgb(205, 210, 222);
-    k.title = [](const QDate& day) {
+    k.title = [](const ListContext& c) {
         return QStringLiteral("List of All Notes (Current Date:%1) (Active Reminders:%2)")
-            .arg(ShortDateText(day))
+            .arg(ShortDateText(c.listDate))
             .arg(RunHook(TheViewHooks().ActiveReminderCount));
     };
     k.captions = {"(Alt+A) Add Note", "Edit Note", "Remove Note", "Close", "(F5)Find Note", ""};
     k.actions = {BarAction::Add, BarAction::Edit, BarAction::Remove, BarAction::Close, BarAction::Find,
                  BarAction::None};
-    k.fields = [](Colour fore, Colour back) {
+    k.fields = [](const ListContext&, Colour fore, Colour back) {
         return std::vector<MenuFieldData>{Column(123, "Date", FieldType::Computed, kFnDateWithTimeForNote, fore, back),
                                           Column(310, "Note", FieldType::Text, "FLD3", fore, back)};
     };
-    k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL2"), text, FindNotes); };
+    k.source = [](const ListContext& c, const QString& text) {
+        return TableOrFind(c.db, QStringLiteral("TBL2"), text, FindNotes);
+    };
     k.datedFromListDate = true;
     k.findLabel = QStringLiteral("Note");
-    k.openEditor = [](bool adding, const QDate& day, qint64 key, Recordset& records) {
-        ShowNoteEditor(adding ? QStringLiteral("ADDNOTE") : QStringLiteral("EDITNOTE"), day, key, records);
+    k.openEditor = [](bool adding, const ListContext& c) {
+        ShowNoteEditor(adding ? QStringLiteral("ADDNOTE") : QStringLiteral("EDITNOTE"), c.listDate, c.key,
+                       *c.records);
     };
     k.editorOpen = NoteEditorOpen;
     k.giveEditorDay = GiveNoteEditorDay;
@@ -96,21 +96,23 @@ ListKind CardsKind() {
     ListKind k;
     k.number = kind::Cards;
     k.base = Rgb(225, 210, 142);
-    k.title = [](const QDate&) { return QStringLiteral("List of Visiting Cards"); };
+    k.title = [](const ListContext&) { return QStringLiteral("List of Visiting Cards"); };
     k.captions = {"(Alt+A) Add VCard", "Edit VCard", "Remove VCard", "Close", "(F5)Find PhNo", ""};
     k.actions = {BarAction::Add, BarAction::Edit, BarAction::Remove, BarAction::Close, BarAction::Find,
                  BarAction::None};
-    k.fields = [](Colour fore, Colour back) {
+    k.fields = [](const ListContext&, Colour fore, Colour back) {
         return std::vector<MenuFieldData>{Column(200, "Name", FieldType::Text, "FLD2", fore, back),
                                           Column(220, "Ph No / Address / Email etc", FieldType::Text, "FLD3", fore, back)};
     };
-    k.source = [](Database* db, const QString& text) { return TableOrFind(db, QStringLiteral("TBL3"), text, FindCards); };
+    k.source = [](const ListContext& c, const QString& text) {
+        return TableOrFind(c.db, QStringLiteral("TBL3"), text, FindCards);
+    };
     k.promptFollowsPointer = true;
     k.findBox = true;
     k.returnField = QStringLiteral("FLD2");
     k.findLabel = QStringLiteral("Phone No/Address/Email etc");
-    k.openEditor = [](bool adding, const QDate&, qint64 key, Recordset& records) {
-        ShowCardEditor(adding ? QStringLiteral("ADDVCARD") : QStringLiteral("EDITVCARD"), key, records);
+    k.openEditor = [](bool adding, const ListContext& c) {
+        ShowCardEditor(adding ? QStringLiteral("ADDVCARD") : QStringLiteral("EDITVCARD"), c.key, *c.records);
     };
     k.editorOpen = CardEditorOpen;
     k.giveEditorDay = [](const QDate&) { RaiseCardEditor(); };
@@ -120,10 +122,21 @@ ListKind CardsKind() {
 }
 
 struct ListKindTable {
-    std::vector<ListKind> kinds{EventsKind(), NotesKind(), CardsKind()};
+    std::vector<ListKind> kinds = [] {
+        std::vector<ListKind> all{EventsKind(), NotesKind(), CardsKind()};
+        for (ListKind& k : ExpenseKinds()) all.push_back(std::move(k));
+        return all;
+    }();
 };
 
 }  // namespace
+
+MenuFieldData Column(int width, const char* title, FieldType type, const char* name, Colour fore, Colour back,
+                     ColumnLook look) {
+    return {.Width = width, .Title = QString::fromLatin1(title), .TextAlign = look.align, .DataType = type,
+            .FieldName = QString::fromLatin1(name), .RowFontName = look.font, .RowFontSize = look.size,
+            .RowForeColor = fore, .RowBackColor = back};
+}
 
 const ListKind* ListKindOf(int number) {
     for (const ListKind& k : Module<ListKindTable>().kinds)

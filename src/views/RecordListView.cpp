@@ -4,17 +4,22 @@
 #include <algorithm>
 
 #include "base/AppState.h"
+#include "base/Clock.h"
 #include "base/Colours.h"
+#include "base/DateParse.h"
 #include "base/DialogNumbers.h"
 #include "base/EventCodes.h"
 #include "base/KeyCodes.h"
+#include "base/StdProc.h"
 #include "core/Password.h"
+#include "forms/DateDialogs.h"
 #include "forms/MBIBFormModal.h"
 #include "forms/PictureButton.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "storage/Books.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ListKinds.h"
@@ -64,9 +69,14 @@ struct RecordListState {
     QDate listDate;
     QString findText;
     int viewBuilt = 0;
-    // The expense books' date range; the whole calendar while none is chosen.
+    // The expense book's date range; the whole calendar while none is chosen.
     bool rangeActive = false;
     QDate rangeFrom, rangeTo;
+    // Per kind: the record it was left by going down, and its row for coming back.
+    std::map<int, ChosenRecord> chosen;
+    std::map<int, qint32> chosenRow;
+    // Range totals kept per kind until the range changes or the list reloads.
+    std::map<int, qint64> keptTotals;
     std::unique_ptr<Database> db;
     std::unique_ptr<Recordset> records;
     ~RecordListState() {
@@ -79,6 +89,19 @@ struct RecordListState {
 RecordListState& State() { return Module<RecordListState>(); }
 
 const ListKind* CurrentKind() { return ListKindOf(State().kind); }
+
+// What a kind is told when it builds its list or acts.
+ListContext Context(RecordListState& s) {
+    ListContext c;
+    c.listDate = s.listDate;
+    c.rangeActive = s.rangeActive;
+    c.from = s.rangeFrom;
+    c.to = s.rangeTo;
+    c.chosen = s.chosen;
+    c.db = s.db.get();
+    c.records = s.records.get();
+    return c;
+}
 
 TForm& Window(QPointer<TForm>& form) {
     if (!form) form = new TForm();
@@ -141,11 +164,12 @@ void DressBars(const ListKind& k) {
     RecordListState& s = State();
     TForm& title = *s.title;
     title.SetBackColor(k.base);
-    title.MVButPicture1[TitleText]->Tag = k.title(s.listDate);
+    title.MVButPicture1[TitleText]->Tag = k.title(Context(s));
     for (const TitleButtonPlace& b : kTitleButtons) PaintButton(title, b.index, k.base, false);
 
     TForm& bar = *s.bar;
     bar.SetBackColor(k.base);
+    if (MLabel* total = bar.Label1[kTotalLabel]) total->SetBackColor(k.base);
     for (int i = 1; i <= 6; ++i) {
         MPicture* button = bar.MVButPicture1[i];
         const QString& caption = k.captions[static_cast<size_t>(i - 1)];
@@ -192,11 +216,32 @@ void PromptOnListDate(RecordListState& s) {
     if (found > 0) s.list.ShowMenuPopuRecordOnFound(static_cast<qint32>(found));
 }
 
-// The current record's key; the recordset stands on it afterwards. 0 when the list is empty.
-qint64 CurrentKey(RecordListState& s) {
-    if (!s.records || s.list.RecordCount() <= 0) return 0;
+// The context with the current record; the recordset stands on it
+// afterwards. Key 0 and no name when the list is empty.
+ListContext CurrentContext(RecordListState& s) {
+    ListContext c = Context(s);
+    if (!s.records || s.list.RecordCount() <= 0) return c;
     s.list.GetMenuLastPrompt();  // moves the recordset onto the current record
-    return s.records->Field(QStringLiteral("FLD1")).toLongLong();
+    c.key = s.records->Field(QStringLiteral("FLD1")).toLongLong();
+    c.name = s.records->Field(QStringLiteral("FLD2")).toString();
+    return c;
+}
+
+// The kind's total in the button bar's label; hidden for a kind without one.
+void ShowTotal(RecordListState& s, const ListKind& k) {
+    MLabel* label = s.bar ? s.bar->Label1[kTotalLabel] : nullptr;
+    if (!label) return;
+    if (!k.total) {
+        label->hide();
+        return;
+    }
+    const bool keep = s.rangeActive && k.keepRangeTotal;
+    const auto kept = s.keptTotals.find(k.number);
+    const qint64 cents = keep && kept != s.keptTotals.end() ? kept->second : k.total(Context(s));
+    if (keep) s.keptTotals[k.number] = cents;
+    label->SetCaption(cents == 0 ? QString() : FormatAmount(CentsText(cents)) + u' ');
+    label->show();
+    label->raise();
 }
 
 void SwitchKind(int number) {
@@ -215,8 +260,7 @@ void OpenEditor(bool adding) {
     if (!k || !k->openEditor || !s.records) return;
     const bool empty = s.list.RecordCount() <= 0;
     if (!adding && empty) return;
-    const qint64 key = CurrentKey(s);
-    k->openEditor(adding, s.listDate, key, *s.records);
+    k->openEditor(adding, CurrentContext(s));
 }
 
 void RemoveCurrent() {
@@ -224,11 +268,56 @@ void RemoveCurrent() {
     const ListKind* k = CurrentKind();
     if (!k || !k->remove || !s.records || s.list.RecordCount() <= 0) return;
     const qint32 row = s.list.GetMenuLastCi();
-    CurrentKey(s);
+    CurrentContext(s);
     if (!k->remove(*s.records)) return;
     Cover(0, 0);
     BuildRecordList(s.findText);
     if (s.list.RecordCount() > 0) s.list.ShowMenuPopuRecordOnFound(std::min(row, s.list.RecordCount() - 1));
+}
+
+// Down to the list of the current record's children (a group's ledgers, a
+// ledger's vouchers); the row is remembered for coming back.
+void GoDown() {
+    RecordListState& s = State();
+    const ListKind* k = CurrentKind();
+    if (!k || !k->childKind || s.list.RecordCount() <= 0) return;
+    const qint32 row = s.list.GetMenuLastCi();
+    const ListContext c = CurrentContext(s);
+    s.chosen[k->number] = {static_cast<qint32>(c.key), c.name};
+    s.chosenRow[k->number] = row;
+    Cover(85, 340);
+    ShowRecordList(k->childKind, s.listDate);
+}
+
+// Back to the level above, the prompt on the row that was left.
+void GoBack() {
+    RecordListState& s = State();
+    const ListKind* k = CurrentKind();
+    if (!k || !k->parentKind) return;
+    const int parent = k->parentKind;
+    Cover(85, 340);
+    ShowRecordList(parent, s.listDate);
+    if (s.kind == parent && s.list.RecordCount() > 0)
+        s.list.ShowMenuPopuRecordOnFound(std::min(s.chosenRow[parent], s.list.RecordCount() - 1));
+}
+
+// The date range: proposed as the one chosen, or this month; a confirmed
+// range rebuilds the list (the same level, the same group or ledger).
+void ChooseRange() {
+    RecordListState& s = State();
+    const QDate today = TheClock().Today();
+    const QString monthYear = u'/' + MonthAbbrev(today) + u'/' + QString::number(today.year());
+    QString from = s.rangeActive ? ShortDateText(s.rangeFrom) : QStringLiteral("1") + monthYear;
+    QString to = s.rangeActive ? ShortDateText(s.rangeTo) : QString::number(DaysInMonth(today)) + monthYear;
+    if (!GetDateRange(250, 200, from, to)) return;
+    const auto first = ParseUserDate(from), last = ParseUserDate(to);
+    if (!first || !last || !s.viewBuilt) return;
+    s.rangeActive = true;
+    s.rangeFrom = *first;
+    s.rangeTo = *last;
+    s.keptTotals.clear();
+    Cover(85, 340);
+    ShowRecordList(s.kind, s.listDate);
 }
 
 void RunBarAction(BarAction action) {
@@ -242,7 +331,14 @@ void RunBarAction(BarAction action) {
     case BarAction::Close: CloseRecordList(); break;
     case BarAction::Print: RunHook(TheViewHooks().PrintDayEvents, s.listDate); break;
     case BarAction::Find: FindInRecordList(k->findLabel); break;
-    default: break;  // the expense books' buttons come with their kinds
+    case BarAction::Date: ChooseRange(); break;
+    case BarAction::AddLedger:
+    case BarAction::AddGroup:
+        if (k->addBook) k->addBook(action, Context(s));
+        break;
+    case BarAction::Down: GoDown(); break;
+    case BarAction::Back: GoBack(); break;
+    case BarAction::None: break;
     }
 }
 
@@ -257,6 +353,12 @@ void PressBarButton(int button) {
 
 void PressButtonFor(BarAction action) {
     if (const ListKind* k = CurrentKind()) PressBarButton(ButtonFor(*k, action));
+}
+
+// Enter or a press on a row: button 2 as a choice (edit the record, or go down).
+void Choose() {
+    const ListKind* k = CurrentKind();
+    if (k && !KindWithOpenEditor()) RunBarAction(k->chooseAction);
 }
 
 // A press draws the button down, the release up; the focus goes back to the
@@ -285,7 +387,10 @@ bool ViewKey(FormEvent& e) {
     case F9: PressButtonFor(BarAction::AddGroup); break;
     case key::Escape: PressBarButton(4); break;
     case key::Return:
-        if (shift == 0) PressBarButton(2);
+        if (shift == 0) Choose();
+        // Ctrl+Enter edits where Enter goes down (a group, a ledger).
+        else if (shift == 2 && CurrentKind() && CurrentKind()->chooseAction != BarAction::Edit)
+            PressButtonFor(BarAction::Edit);
         break;
     default:
         if (shift == 4 && code == 'A') PressBarButton(1);
@@ -311,6 +416,7 @@ void ShowRecordList(int listKind, const QDate& date) {
         return;
     }
     s.kind = listKind;
+    s.chosen.erase(listKind);  // chosen again on the way down
     App().LastListMode = listKind;
     if (!s.viewBuilt) BuildBars();
     if (!s.rangeActive) ResetRange(s);
@@ -330,19 +436,24 @@ void BuildRecordList(const QString& findText) {
 
     CloseRecords(s);
     s.db = OpenEventDatabase();
-    ListSource source = k->source(s.db.get(), findText);
+    const ListContext c = Context(s);
+    ListSource source = k->source(c, findText);
     s.records = std::move(source.records);
-    const qint32 count = s.records ? static_cast<qint32>(s.records->RecordCount()) : 0;
+    const qint32 count = !s.records            ? 0
+                         : source.count >= 0 ? source.count
+                                             : static_cast<qint32>(s.records->RecordCount());
 
     MenuCommonData look = ListLook(colours, 2);
-    look.rfMenuOrPopu = ListMode::Records;
     look.rfFldFontName = k->titleFont;
+    look.rfMenuFontName = k->rowFont;
+    look.rfMenuFontSize = look.rfFldFontSize = k->fontSize;
     if (k->doneCheckBoxes) {
         look.rfChangeMenuForEVENTMenuYN = 1;
         look.rfCurDateEvent = s.listDate;
     }
-    SetUpRecordList(s.list, ListMode::Records, look, k->fields(colours.Fore, colours.Base), s.records.get(),
+    SetUpRecordList(s.list, source.mode, look, k->fields(c, colours.Fore, colours.Base), s.records.get(),
                     source.index, count);
+    if (s.rangeActive) s.list.SetExpLedgDateWiseInfo(s.db.get(), s.rangeFrom, s.rangeTo);
 
     GetMenuArgs a;
     a.rfProcName = QString::number(dlg::ListViewList);
@@ -379,6 +490,7 @@ void BuildRecordList(const QString& findText) {
         s.list.ShowMenuFormONTOP();
     }
     if (k->datedFromListDate && findText.isEmpty()) PromptOnListDate(s);
+    ShowTotal(s, *k);
     FocusList();
 }
 
@@ -410,6 +522,7 @@ void FindInRecordList(const QString& label) {
 void ReloadRecordList() {
     RecordListState& s = State();
     if (!s.viewBuilt) return;
+    s.keptTotals.clear();  // an editor changed what they counted
     Cover(0, 0);
     CloseRecords(s);
     BuildRecordList(s.findText);
@@ -421,6 +534,8 @@ void CloseRecordList() {
     // Editors work on the view's records: they go first.
     if (const ListKind* editing = KindWithOpenEditor(); editing && editing->closeEditor) editing->closeEditor();
     ResetRange(s);
+    s.keptTotals.clear();
+    s.chosen.clear();
     s.findText.clear();
     s.list.ShowClrBackForm(QStringLiteral("HIDE"), 0, 0);
     CloseRecords(s);
@@ -472,7 +587,7 @@ void RecordListHandler(TForm&, FormEvent& e) {
     if (KindWithOpenEditor()) return;
     const bool press = (e.EventCode == ev::Label1MouseDown || e.EventCode == ev::Image1MouseDown) && e.Button == 1;
     list.PassEventToMenu(e);
-    if (press && list.MenuLastKey == 13) PressBarButton(2);
+    if (press && list.MenuLastKey == 13) Choose();
 }
 
 void RecordListBarHandler(TForm& form, FormEvent& e) {

@@ -4,10 +4,13 @@
 // switch between the kinds, the list (dialog 10, a MenuClass over the kind's
 // records) and a button bar (dialog 8) that adds, edits, removes, finds and
 // closes. One kind at a time (ListKinds.h: events, daily notes, visiting
-// cards). Opened from a day click, the background pictures and a second
-// start (through core's and the widget layer's hooks); the password is asked
-// before the view opens. Editors opened from it share its recordset and send
-// event 60 when they close after a change, which rebuilds the list.
+// cards, and the expense book's three levels: groups, the ledgers of a group,
+// the vouchers of a ledger, gone down into with Enter and left with Back,
+// within a date range, with a total in the button bar). Opened from a day
+// click, the background pictures and a second start (through core's and the
+// widget layer's hooks); the password is asked before the view opens.
+// Editors opened from it send event 60 when they close after a change, which
+// rebuilds the list.
 
 #include <QDate>
 #include <QString>
@@ -32,7 +35,8 @@ void BuildRecordList(const QString& findText);
 void FindInRecordList(const QString& label);
 // Rebuilds the list with the kept find text (an editor saved or deleted).
 void ReloadRecordList();
-// "Close" or Esc: closes the view and forgets the find text and the range.
+// "Close" (Esc in a list without a level above): closes the view and forgets
+// the find text, the range and the chosen group and ledger.
 void CloseRecordList();
 
 // The router's handlers: button bar (8), title bar (9), list (10).

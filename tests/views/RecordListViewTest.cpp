@@ -120,6 +120,7 @@ TEST_F(RecordListViewTest, KeysAndTitleButtonsSwitchTheKindAndEscCloses) {
     AddEvent(kToday, "Dentist");
     AddNote(kToday, "Stamps");
     AddCard("Anna Berg", "0176 55 12 90");
+    AddGroup("Travel");
     mv::ShowRecordList(1, kToday);
     const struct {
         const char* name;
@@ -129,8 +130,10 @@ TEST_F(RecordListViewTest, KeysAndTitleButtonsSwitchTheKindAndEscCloses) {
         {"F3 shows the cards", [&] { Key(Qt::Key_F3); }, 3},
         {"F6 shows the notes", [&] { Key(Qt::Key_F6); }, 2},
         {"F4 shows the events", [&] { Key(Qt::Key_F4); }, 1},
-        {"F7: no expense books yet, the events stay", [&] { Key(Qt::Key_F7); }, 1},
+        {"F7 shows the expense groups", [&] { Key(Qt::Key_F7); }, 6},
+        {"F4 in the groups shows the events", [&] { Key(Qt::Key_F4); }, 1},
         {"F8 and F9 do nothing in the events", [&] { Key(Qt::Key_F8); Key(Qt::Key_F9); }, 1},
+        {"title button (F7) Expenses", [&] { PressTitle(6); }, 6},
         {"title button (F3) VCard", [&] { PressTitle(3); }, 3},
         {"title button (F6) Notes", [&] { PressTitle(5); }, 2},
         {"title button (F4) Events", [&] { PressTitle(2); }, 1},
@@ -411,7 +414,9 @@ TEST_F(RecordListViewTest, CalendarAndSecondStartOpenTheView) {
     EXPECT_EQ(mv::RecordListDate(), QDate(2026, 3, 2));
     mv::CloseRecordList();
     mv::RunHook(mv::TheCoreHooks().OpenRecordList, 6, kToday);
-    EXPECT_FALSE(mv::RecordListOpen()) << "the expense books are not here yet";
+    EXPECT_TRUE(mv::RecordListOpen());
+    EXPECT_EQ(mv::RecordListKind(), 6) << "the expense book's groups";
+    mv::CloseRecordList();
     mv::OpenTodayListRequested();
     EXPECT_TRUE(mv::RecordListOpen());
     EXPECT_EQ(mv::RecordListKind(), 1);

@@ -19,6 +19,7 @@
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "storage/Books.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "support/ModalAnswers.h"
@@ -55,6 +56,15 @@ protected:
     }
     qint32 AddCard(const QString& name, const QString& details) {
         return Add("TBL3", {{"FLD2", name}, {"FLD3", details}});
+    }
+    // The expense book: a group, a ledger under it, a voucher booked to it
+    // with the ledger's balance and its group's total recomputed.
+    qint32 AddGroup(const QString& name) { return Add("TBL6", {{"FLD2", name}}); }
+    qint32 AddLedger(const QString& name, qint32 group) { return Add("TBL4", {{"FLD2", name}, {"FLD4", group}}); }
+    qint32 AddVoucher(qint32 ledger, const QDate& day, double amount, const QString& narration = QString()) {
+        const qint32 key = Add("TBL5", {{"FLD2", ledger}, {"FLD3", amount}, {"FLD4", day}, {"FLD5", narration}});
+        EXPECT_TRUE(mv::RecomputeLedger(&Db(), ledger));
+        return key;
     }
     // A field of the record with that number, read afresh.
     QVariant FieldOf(const char* table, qint32 key, const char* field) {
