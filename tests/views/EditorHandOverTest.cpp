@@ -22,13 +22,6 @@ class EditorHandOverTest : public mvtest::ViewFixture {
 protected:
     mv::TForm* Editor() { return mv::EventEditorForm(); }
     QString EditorText(int box) { return Editor() ? Editor()->Text1[box]->text() : QString(); }
-    // Keys go where the focus is once the windows have settled, as a user's do.
-    static void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QApplication::processEvents();
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClick(focus, key, mods);
-    }
 };
 
 TEST_F(EditorHandOverTest, EditOnAnEmptyListOpensNothingAndAddOpensANewEvent) {

@@ -56,18 +56,6 @@ protected:
         mv::MLabel* label = mv::RecordListButtonBar()->Label1[1];
         return label && label->isVisible() ? label->Caption() : QStringLiteral("(hidden)");
     }
-    static void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QApplication::processEvents();
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClick(focus, key, mods);
-    }
-    static void TypeAtFocus(const QString& text) {
-        for (QChar c : text) {
-            QApplication::processEvents();
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-        }
-    }
     // F2 and the range typed into the date range dialog; the texts it proposed.
     QStringList ChooseRange(const QString& from, const QString& to) {
         QStringList proposed;
@@ -101,6 +89,20 @@ protected:
         EXPECT_EQ(Column(vouchers ? 2 : 1), s.amounts);
         EXPECT_EQ(Total(), s.total);
         EXPECT_EQ(List().GetMenuLastCi(), s.row);
+    }
+    // Steps, each an act and what the view shows after it.
+    struct Step {
+        const char* step;
+        std::function<void()> act;
+        Shown shown;
+    };
+    void Walk(const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.step);
+            s.act();
+            ASSERT_TRUE(mv::RecordListOpen());
+            ExpectShown(s.shown);
+        }
     }
 
     qint32 home = 0, travel = 0, rent = 0, food = 0, fuel = 0, spare = 0;
@@ -266,11 +268,7 @@ TEST_F(ExpenseBookTest, AVoucherMovedToAnotherLedgerMovesBothBalancesAndBothGrou
     KeyAtFocus(Qt::Key_Escape);
     ASSERT_FALSE(mv::VoucherEditorForm());
 
-    const struct {
-        const char* step;
-        std::function<void()> act;
-        Shown shown;
-    } steps[] = {
+    Walk({
         {"reloaded: Food keeps the refund", [] {},
          {5, "Voucher List For Food", {"Refund"}, {"-20.00"}, "-20.00 ", 0}},
         {"both ledgers of Home", [&] { Key(Qt::Key_Escape); },
@@ -279,12 +277,7 @@ TEST_F(ExpenseBookTest, AVoucherMovedToAnotherLedgerMovesBothBalancesAndBothGrou
          {6, "List of Groups", {"Home", "Travel"}, {"980.00", "420.50"}, "1,400.50 ", 0}},
         {"and Fuel in Travel", [&] { Key(Qt::Key_Down); Key(Qt::Key_Return); },
          {4, "List of Ledgers of Travel", {"Fuel", "Spare"}, {"420.50", ""}, "420.50 ", 0}},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        s.act();
-        ExpectShown(s.shown);
-    }
+    });
     EXPECT_TRUE(ModalAnswers::Unanswered().isEmpty());
 }
 
@@ -308,22 +301,13 @@ TEST_F(ExpenseBookTest, ALedgerMovedToAnotherGroupLeavesItsGroupsLevel) {
     KeyAtFocus(Qt::Key_Escape);
     ASSERT_FALSE(mv::LedgerEditorForm());
 
-    const struct {
-        const char* step;
-        std::function<void()> act;
-        Shown shown;
-    } steps[] = {
+    Walk({
         {"reloaded: Home keeps Rent", [] {}, {4, "List of Ledgers of Home", {"Rent"}, {"1,000.00"}, "1,000.00 ", 0}},
         {"both groups' totals", [&] { Key(Qt::Key_Escape); },
          {6, "List of Groups", {"Home", "Travel"}, {"1,000.00", "400.50"}, "1,400.50 ", 0}},
         {"Food under Travel with its balance", [&] { Key(Qt::Key_End); Key(Qt::Key_Return); },
          {4, "List of Ledgers of Travel", {"Food", "Fuel", "Spare"}, {"100.50", "300.00", ""}, "400.50 ", 0}},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        s.act();
-        ExpectShown(s.shown);
-    }
+    });
 }
 
 TEST_F(ExpenseBookTest, RemovingTheOnlyVoucherOfALedgerLeavesAnEmptyList) {

@@ -4,6 +4,7 @@
 // the start-up colour schemes, a pinned screen, and helpers that press keys
 // and buttons of the view's windows.
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -92,6 +93,19 @@ protected:
     void Key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         ASSERT_TRUE(ListWindow());
         QTest::keyClick(ListWindow()->Text1[0], k, mods);
+    }
+    // Keys go where the focus is once the windows have settled, as a user's do.
+    static void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, key, mods);
+    }
+    static void TypeAtFocus(const QString& text) {
+        for (QChar c : text) {
+            QApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
     }
     // A picture button of the title bar or the button bar, pressed and released.
     void Press(mv::TForm* form, int button) {
