@@ -1,7 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine:
 #   make run   - install what is missing, build (Release), start the calendar
 #   make test  - install what is missing, build, run every test headless
-# make bench installs remind, builds and runs the benchmarks (not part of CI).
+# make bench installs remind and ledger, builds and runs the benchmarks (not part of CI).
 # make install [PREFIX=/usr/local] [DESTDIR=...] installs the program, its assets,
 # a desktop entry and an icon.
 # make test-asan builds a second tree with AddressSanitizer and
@@ -22,8 +22,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             fonts-liberation fonts-dseg fonts-dejavu-core \
             xvfb xauth xdotool imagemagick ncal ccache dbus-daemon
 
-# What make bench needs besides: the peer program of the reminder benchmark.
-BENCH_PACKAGES := remind
+# What make bench needs besides: the peer programs of the reminder and the books benchmarks.
+BENCH_PACKAGES := remind ledger
 
 # What make fuzz needs besides: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -86,6 +88,31 @@ inline void RunQuiet(const QString& program, const QStringList& arguments) {
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(program, arguments);
     p.waitForFinished(-1);
+}
+
+// The sqlite3 command; empty when it is not installed.
+inline QString Sqlite3() { return QStandardPaths::findExecutable(QStringLiteral("sqlite3")); }
+
+// Runs SQL with the sqlite3 command on the file; the statements' own time as
+// the command reports it (".timer on", summed over the statements), and its output.
+inline double Sqlite3Millis(const QString& file, const QString& sql, QString* output = nullptr) {
+    QProcess p;
+    p.start(Sqlite3(), {file});
+    // Read from its input, as a script: only then does the command time a statement.
+    p.write((QStringLiteral(".timer on\n") + sql + u'\n').toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (output) *output = out;
+    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    double seconds = 0;
+    bool timed = false;
+    for (auto it = runTime.globalMatch(out); it.hasNext();) {
+        seconds += it.next().captured(1).toDouble();
+        timed = true;
+    }
+    if (!timed) std::fprintf(stderr, "sqlite3 said: %s %s\n", qPrintable(out), p.readAllStandardError().constData());
+    return seconds * 1000.0;
 }
 
 // The database of `folder`, built by `build` the first time; the caller keeps

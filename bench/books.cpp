@@ -1,14 +1,20 @@
 // Speed of the expense book on 1,000,000 vouchers in 10,000 ledgers of 100
 // groups (five years of days): saving a voucher moved to another ledger with
 // its two recomputations (indexed sums, so it does not grow with the table),
-// and a one-year report of every ledger and every group beside one grouped
-// SUM query of the sqlite3 command on the same file; the ratio is printed.
+// a one-year report of every ledger and every group beside one grouped SUM
+// query of the sqlite3 command on the same file, and the rewrite of every
+// balance and total beside an UPDATE with sub-queries of the sqlite3 command
+// and beside `ledger` balancing the same vouchers written as its journal;
+// the ratios are printed.
 //
 // The file is built once in $MURVANE_BENCH_DIR/books or /tmp/murvane-bench-books
-// and reused by later runs. Run: build/bench/bench_books [--benchmark_filter=...]
+// and reused by later runs, the journal beside it on first use.
+// Run: build/bench/bench_books [--benchmark_filter=...]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSaveFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
@@ -81,11 +87,20 @@ bool BuildFixture(const QString& folder) {
     return benchdata::EndBulkFill(db, folder, {"TBL4", "TBL5", "TBL6"}, kFixtureMark);
 }
 
+std::unique_ptr<Database>& FixtureHolder() {
+    static std::unique_ptr<Database> db;
+    return db;
+}
+
+// The book, open in this program (which then holds the file locked).
 Database& Fixture() {
-    static const std::unique_ptr<Database> db =
-        benchdata::OpenBuilt(FixtureFolder(), kFixtureMark, [] { return BuildFixture(FixtureFolder()); });
+    std::unique_ptr<Database>& db = FixtureHolder();
+    if (!db) db = benchdata::OpenBuilt(FixtureFolder(), kFixtureMark, [] { return BuildFixture(FixtureFolder()); });
     return *db;
 }
+
+// Lets go of the file, so that the sqlite3 command may read and write it.
+void CloseFixture() { FixtureHolder().reset(); }
 
 // A voucher moved to another ledger and saved as the editor saves it: the
 // voucher, both ledgers' balances and both groups' totals in one transaction.
@@ -147,6 +162,151 @@ void BM_OneYearReport_Sqlite3CommandRatio(benchmark::State& state) {
     state.counters["ratio"] = command > 0 ? program / command : 0;
 }
 BENCHMARK(BM_OneYearReport_Sqlite3CommandRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// ---- Rewrite of the books ----
+
+// Every stored balance and total set wrong alike, outside the timing, so that
+// each side finds all 10,100 of them to write.
+void SpoilTotals() {
+    sqlite3* db = nullptr;
+    const bool spoilt = sqlite3_open_v2((FixtureFolder() + QStringLiteral("event.mvf")).toUtf8().constData(), &db,
+                                        SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                        benchdata::Exec(db, "UPDATE TBL4 SET FLD3 = -1; UPDATE TBL6 SET FLD3 = -1");
+    if (!spoilt) std::fprintf(stderr, "could not spoil the totals: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+}
+
+// The program's rewrite of the spoilt totals as the dialog runs it: a
+// database object of its own, the percentage worked out after every ledger
+// and group, the file let go at the end.
+double RewriteSeconds() {
+    CloseFixture();
+    SpoilTotals();
+    QElapsedTimer t;
+    t.start();
+    qint64 shown = -1;
+    BooksRewrite outcome;
+    auto db = OpenEventDatabase();
+    const bool ok = RewriteBooksTotals(
+        db.get(), [&](int phase, qint64 done, qint64 total) { shown = phase * 1000 + (done * 200 + total) / (total * 2); },
+        &outcome);
+    db.reset();
+    const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    benchmark::DoNotOptimize(shown);
+    if (!ok || outcome.ledgersWritten != kLedgers || outcome.groupsWritten != kGroups)
+        std::fprintf(stderr, "the rewrite %s, writing %lld ledgers and %lld groups\n", ok ? "ended" : "failed",
+                     static_cast<long long>(outcome.ledgersWritten), static_cast<long long>(outcome.groupsWritten));
+    return seconds;
+}
+
+void BM_RewriteBooks_Sqlite3CommandRatio(benchmark::State& state) {
+    Fixture();
+    if (benchdata::Sqlite3().isEmpty()) return state.SkipWithError("no sqlite3 command");
+    // The same exact sums in cents, every ledger then every group.
+    const QString sql = QStringLiteral(
+        "UPDATE TBL4 SET FLD3 = (SELECT coalesce(SUM(CAST(ROUND(FLD3 * 100) AS INTEGER)), 0) / 100.0 "
+        "FROM TBL5 WHERE TBL5.FLD2 = TBL4.FLD1); "
+        "UPDATE TBL6 SET FLD3 = (SELECT coalesce(SUM(CAST(ROUND(FLD3 * 100) AS INTEGER)), 0) / 100.0 "
+        "FROM TBL4 WHERE TBL4.FLD4 = TBL6.FLD1);");
+    double program = 0, command = 0;
+    for (auto _ : state) {
+        CloseFixture();
+        SpoilTotals();
+        command += benchdata::Sqlite3Millis(FixtureFolder() + QStringLiteral("event.mvf"), sql) / 1000.0;
+        const double seconds = RewriteSeconds();  // last, so the file keeps exact totals
+        program += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["program_ms"] = program * 1000.0 / n;
+    state.counters["sqlite3_ms"] = command * 1000.0 / n;
+    state.counters["ratio"] = command > 0 ? program / command : 0;
+    state.SetLabel(command > 0 && program / command <= 2.0 ? "goal met: within 2x" : "GOAL MISSED: within 2x");
+}
+BENCHMARK(BM_RewriteBooks_Sqlite3CommandRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The vouchers as a journal of `ledger`: one transaction each, booked to
+// "<group>:<ledger>" against Cash, so that its balance report holds every
+// ledger's balance and every group's total.
+QString Journal() {
+    const QString path = FixtureFolder() + QStringLiteral("vouchers.ledger");
+    if (QFile::exists(path)) return path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    QSaveFile out(path);
+    bool ok = out.open(QIODevice::WriteOnly) &&
+              sqlite3_open_v2((FixtureFolder() + QStringLiteral("event.mvf")).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db,
+                                 "SELECT v.FLD4 || ' Voucher ' || v.FLD1 || char(10) || '    ' || g.FLD2 || ':' || "
+                                 "l.FLD2 || '    ' || printf('%.2f', v.FLD3) || char(10) || '    Cash' || char(10) "
+                                 "FROM TBL5 v JOIN TBL4 l ON l.FLD1 = v.FLD2 JOIN TBL6 g ON g.FLD1 = l.FLD4 ORDER BY v.FLD1",
+                                 -1, &st, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(st) == SQLITE_ROW)
+        ok = out.write(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) >= 0 && out.write("\n", 1) == 1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok && out.commit() ? path : QString();
+}
+
+// `ledger` run on the journal: its output and its seconds.
+double LedgerSeconds(const QString& ledger, const QStringList& arguments, QByteArray* output = nullptr) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    if (!output) p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(ledger, arguments);
+    p.waitForFinished(-1);
+    if (output) *output = p.readAllStandardOutput();
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+// Ledgers whose balance by `ledger` differs from the one the program stored.
+int LedgersDiffering(Database& db, const QString& ledger, const QString& journal) {
+    QByteArray out;
+    LedgerSeconds(ledger, {QStringLiteral("-f"), journal, QStringLiteral("balance"), QStringLiteral("--flat"),
+                           QStringLiteral("--no-total"), QStringLiteral("--format"),
+                           QStringLiteral("%(account)|%(quantity(display_total))\n"), QStringLiteral("^Group")},
+                  &out);
+    QHash<QString, qint64> theirs;
+    for (const QByteArray& line : out.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (text.contains(u'|')) theirs.insert(text.section(u':', 1).section(u'|', 0, 0), AmountToCents(text.section(u'|', 1).toDouble()));
+    }
+    int differing = 0;
+    auto rs = db.OpenRecordset(QStringLiteral("TBL4"));
+    for (; !rs->Eof(); rs->MoveNext())
+        if (theirs.value(FieldAsText(rs.get(), QStringLiteral("FLD2"))) != AmountToCents(FieldAsDouble(rs.get(), QStringLiteral("FLD3"))))
+            ++differing;
+    return differing;
+}
+
+void BM_RewriteBooks_LedgerRatio(benchmark::State& state) {
+    Fixture();
+    CloseFixture();
+    const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+    if (ledger.isEmpty()) return state.SkipWithError("no ledger command (Debian package ledger)");
+    const QString journal = Journal();
+    if (journal.isEmpty()) return state.SkipWithError("could not write the journal");
+    double program = 0, theirs = 0;
+    for (auto _ : state) {
+        theirs += LedgerSeconds(ledger, {QStringLiteral("-f"), journal, QStringLiteral("balance")});
+        const double seconds = RewriteSeconds();
+        program += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const int differing = LedgersDiffering(Fixture(), ledger, journal);
+    if (differing != 0) {
+        const std::string why = std::to_string(differing) + " balances differ from ledger's";
+        return state.SkipWithError(why.c_str());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["program_ms"] = program * 1000.0 / n;
+    state.counters["ledger_ms"] = theirs * 1000.0 / n;
+    state.counters["ledger_over_program"] = program > 0 ? theirs / program : 0;
+    state.SetLabel(program > 0 && theirs / program >= 5.0 ? "goal met: 5x ahead" : "GOAL MISSED: 5x ahead");
+}
+BENCHMARK(BM_RewriteBooks_LedgerRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 }  // namespace
 

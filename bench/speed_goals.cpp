@@ -259,27 +259,8 @@ QString DataFolder(int n) {
 
 // ---- The sqlite3 command ----
 
-QString Sqlite3() { return QStandardPaths::findExecutable(QStringLiteral("sqlite3")); }
-
-// Runs one statement with the command on the file; the statement's own time
-// as the command reports it (".timer on"), and its output.
-double Sqlite3Millis(const QString& file, const QString& sql, QString* output = nullptr) {
-    QProcess p;
-    p.start(Sqlite3(), {file});
-    // Read from its input, as a script: only then does the command time a statement.
-    p.write((QStringLiteral(".timer on\n") + sql + u'\n').toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (output) *output = out;
-    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
-    const auto m = runTime.match(out);
-    if (!m.hasMatch()) {
-        std::fprintf(stderr, "sqlite3 said: %s %s\n", qPrintable(out), p.readAllStandardError().constData());
-        return 0;
-    }
-    return m.captured(1).toDouble() * 1000.0;
-}
+using benchdata::Sqlite3;
+using benchdata::Sqlite3Millis;
 
 // ---- Find ----
 
