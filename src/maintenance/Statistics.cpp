@@ -154,7 +154,8 @@ void ShowStatistics() {
     for (int row = 0; row < static_cast<int>(kCounted.size()); ++row) {
         const double top = 40 + 30 * row;
         BuildLabel(*form, FirstCaption + row, 90, top, 120, 16, QLatin1String(kCounted[row].label), 10);
-        BuildLabel(*form, FirstValue + row, 250, top, 50, 16, QStringLiteral(": ") + QString::number(counts[row]), 10);
+        // Wide enough for a count of millions on a small screen.
+        BuildLabel(*form, FirstValue + row, 250, top, 80, 16, QStringLiteral(": ") + QString::number(counts[row]), 10);
     }
     DrawEtchedLine(*form, 1, 1, 245, 471, 0);
     BuildButton(*form, RewriteButton, 155, 265, 90, QStringLiteral("Rewrite Books"));
