@@ -18,6 +18,7 @@
 #include "organiser/NoteEditor.h"
 #include "organiser/Reminders.h"
 #include "organiser/VoucherEditor.h"
+#include "printing/PrintPreview.h"
 #include "templates/Designer.h"
 #include "templates/Properties.h"
 #include "templates/TemplateProc.h"
@@ -55,6 +56,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::DatePicker, DatePickerEvent},          // forms/DateDialogs.h
     {dlg::DateRange, DateRangeEvent},            // forms/DateDialogs.h
     {dlg::AboutBox, AboutBoxEvent},              // core/AboutMurvane.h
+    {dlg::PrintPreview, PrintPreviewEvent},      // printing/PrintPreview.h
     {dlg::Statistics, StatisticsHandler},        // maintenance/Statistics.h
     {dlg::ListView, RecordListBarHandler},       // views/RecordListView.h: the button bar
     {dlg::ListView2, RecordListTitleHandler},    // views/RecordListView.h: the title bar
@@ -68,7 +70,6 @@ std::span<const DialogLine> DialogTable() { return kDialogs; }
 void InstallDialogModules() {
     for (const DialogLine& line : kDialogs) RegisterDialog(line.number, line.handler);
 
-    // Hooks of modules not built yet stay empty: the print engine's PrintDayEvents.
     CoreHooks& core = TheCoreHooks();
     core.LoadTemplates = LoadTemplates;
     core.WriteShippedTemplates = WriteShippedTemplates;

@@ -2,7 +2,6 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -16,7 +15,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSoundEffect>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 
@@ -69,6 +67,19 @@ QString RealChoiceDialogs::OpenFileName(const QString& title, const QString& fil
     return files.isEmpty() ? QString() : files.first();
 }
 
+QString RealChoiceDialogs::SaveFileName(const QString& title, const QString& filter, const QString& proposed) {
+    QFileDialog dialog(nullptr, title, proposed, QtFileFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString suffix = QFileInfo(proposed).suffix();
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    PlaceCentred(dialog);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
 Colour RealChoiceDialogs::PickColour(Colour initial) {
     QColorDialog dialog(ToQColor(initial));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -79,6 +90,14 @@ Colour RealChoiceDialogs::PickColour(Colour initial) {
 
 QString FakeChoiceDialogs::OpenFileName(const QString& title, const QString& filter, const QString& folder) {
     FileRequests.push_back({title, filter, folder});
+    if (files_.empty()) return QString();
+    QString answer = files_.front();
+    files_.pop_front();
+    return answer;
+}
+
+QString FakeChoiceDialogs::SaveFileName(const QString& title, const QString& filter, const QString& proposed) {
+    FileRequests.push_back({title, filter, FolderPart(proposed), proposed});
     if (files_.empty()) return QString();
     QString answer = files_.front();
     files_.pop_front();
@@ -147,46 +166,39 @@ void RealDesktopNotifier::Notify(const QString& title, const QString& text, cons
 // ---- printer ----------------------------------------------------------------
 
 struct RealPrinter::Impl {
+    bool systemPrinter = true;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     QFont font;
-    QString pdf;
+    QString pdf;          // where the next document goes; "" for the printer
+    bool failed = false;  // the open document could not be opened
 
     QPrinter& Device() {
         if (!printer) {
-            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-            if (info.isNull()) {
+            const QPrinterInfo info = systemPrinter ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+            if (info.isNull() || !pdf.isEmpty()) {
                 printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
                 printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdf);
             } else {
                 printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
             }
+            printer->setDocName(QStringLiteral("Tolvenmark Murvane"));
         }
         return *printer;
-    }
-
-    QString NewPdfName() const {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty()) folder = QDir::homePath();
-        QDir().mkpath(folder);
-        const QString stem = folder + "/Tolvenmark Murvane " + TheClock().Now().toString("yyyy-MM-dd hh-mm-ss");
-        QString name = stem + ".pdf";
-        for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QString(" (%1).pdf").arg(n);
-        return name;
     }
 
     // The open document's painter; the first output opens the document.
     QPainter* Painter() {
         if (painter) return painter.get();
+        if (failed) return nullptr;
         QPrinter& p = Device();
-        if (p.outputFormat() == QPrinter::PdfFormat) {
-            pdf = NewPdfName();
-            p.setOutputFileName(pdf);
-        } else {
-            pdf.clear();
-        }
         auto opened = std::make_unique<QPainter>();
-        if (!opened->begin(&p)) return nullptr;
+        // A PDF without a file name has nowhere to go.
+        if ((p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty()) || !opened->begin(&p)) {
+            failed = true;
+            return nullptr;
+        }
         painter = std::move(opened);
         return painter.get();
     }
@@ -194,8 +206,18 @@ struct RealPrinter::Impl {
     double LineWidth() { return std::max(1.0, Device().resolution() / 150.0); }
 };
 
-RealPrinter::RealPrinter() : impl_(std::make_unique<Impl>()) {}
+RealPrinter::RealPrinter(bool systemPrinter) : impl_(std::make_unique<Impl>()) {
+    impl_->systemPrinter = systemPrinter;
+}
 RealPrinter::~RealPrinter() { EndDoc(); }
+
+bool RealPrinter::HasPrinter() { return impl_->systemPrinter && !QPrinterInfo::defaultPrinter().isNull(); }
+
+void RealPrinter::PrintToPdf(const QString& path) {
+    EndDoc();
+    impl_->pdf = path;
+    impl_->printer.reset();  // the device is made anew for the file
+}
 
 QSizeF RealPrinter::A4PrintableSize() {
     QPrinter& p = impl_->Device();
@@ -239,13 +261,19 @@ void RealPrinter::NewPage() {
     if (impl_->painter) impl_->Device().newPage();
 }
 
-void RealPrinter::EndDoc() {
-    if (!impl_->painter) return;
-    impl_->painter->end();
-    impl_->painter.reset();
+bool RealPrinter::EndDoc() {
+    bool ok = !impl_->failed;
+    if (impl_->painter) {
+        ok = impl_->painter->end() && ok;
+        impl_->painter.reset();
+        ok = ok && impl_->printer->printerState() != QPrinter::Error;
+    }
+    // The next document goes to the default printer again, on a fresh device.
+    impl_->failed = false;
+    impl_->pdf.clear();
+    impl_->printer.reset();
+    return ok;
 }
-
-QString RealPrinter::LastPdfFile() const { return impl_->pdf; }
 
 FakePrinter::FakePrinter(QSizeF a4, QSizeF page, int dpi) : a4_(a4), page_(page), dpi_(dpi) {}
 

@@ -40,6 +40,10 @@ public:
     // cancelled. `filter` is description "|" patterns, patterns separated
     // by ";" ("(wav)|*.wav"); several pairs may follow each other.
     virtual QString OpenFileName(const QString& title, const QString& filter, const QString& folder) = 0;
+    // Full path of a file to write, picked in a file-save dialog that
+    // proposes `proposed` (folder and name); "" when cancelled. The dialog
+    // asks before an existing file is replaced.
+    virtual QString SaveFileName(const QString& title, const QString& filter, const QString& proposed) = 0;
     // The colour picked starting from `initial`; `initial` when cancelled.
     virtual Colour PickColour(Colour initial) = 0;
 };
@@ -48,6 +52,7 @@ public:
 class RealChoiceDialogs final : public ChoiceDialogs {
 public:
     QString OpenFileName(const QString& title, const QString& filter, const QString& folder) override;
+    QString SaveFileName(const QString& title, const QString& filter, const QString& proposed) override;
     Colour PickColour(Colour initial) override;
 };
 
@@ -57,15 +62,17 @@ QString QtFileFilter(const QString& filter);
 
 // Records every request and gives the answers queued for it, in order;
 // with nothing queued a file choice is cancelled ("") and a colour choice
-// returns its starting colour.
+// returns its starting colour. Open and save choices share one queue.
 class FakeChoiceDialogs final : public ChoiceDialogs {
 public:
     struct FileRequest {
         QString title, filter, folder;
+        QString proposed{};  // a save choice's proposed file; "" for an open choice
     };
     void QueueFile(const QString& path) { files_.push_back(path); }
     void QueueColour(Colour c) { colours_.push_back(c); }
     QString OpenFileName(const QString& title, const QString& filter, const QString& folder) override;
+    QString SaveFileName(const QString& title, const QString& filter, const QString& proposed) override;
     Colour PickColour(Colour initial) override;
     std::vector<FileRequest> FileRequests;
     std::vector<Colour> ColourRequests;  // the starting colours asked with
@@ -142,6 +149,11 @@ public:
 class Printer {
 public:
     virtual ~Printer() = default;
+    // Whether the system has a default printer; without one a document can
+    // only go to a PDF file.
+    virtual bool HasPrinter() = 0;
+    // The next document goes to this PDF file instead of the printer.
+    virtual void PrintToPdf(const QString& path) = 0;
     // Printable area of an A4 page on this printer (the scale of the page grid).
     virtual QSizeF A4PrintableSize() = 0;
     // Printable area of the paper the printer actually uses.
@@ -154,16 +166,21 @@ public:
     virtual void DrawText(double x, double y, const QString& text, Colour colour) = 0;
     virtual void DrawLine(double x1, double y1, double x2, double y2, Colour colour) = 0;
     virtual void NewPage() = 0;
-    virtual void EndDoc() = 0;
+    // Ends the document; false when it could not be opened or the printer
+    // reported an error (nothing or not all of it was printed).
+    virtual bool EndDoc() = 0;
 };
 
-// QPrinter on the default printer; with no printer installed, each document
-// becomes a PDF file in the user's documents folder ("Tolvenmark Murvane
-// <date> <time>.pdf"). Failures are ignored step by step.
+// QPrinter on the system's default printer (through CUPS), or a PDF file
+// after PrintToPdf. `systemPrinter` false behaves as a system without a
+// printer whatever is installed (tests). A document that cannot be opened
+// draws nothing and makes EndDoc false.
 class RealPrinter final : public Printer {
 public:
-    RealPrinter();
+    explicit RealPrinter(bool systemPrinter = true);
     ~RealPrinter() override;
+    bool HasPrinter() override;
+    void PrintToPdf(const QString& path) override;
     QSizeF A4PrintableSize() override;
     QSizeF PageSize() override;
     void SetFont(const QFont& font) override;
@@ -172,20 +189,22 @@ public:
     void DrawText(double x, double y, const QString& text, Colour colour) override;
     void DrawLine(double x1, double y1, double x2, double y2, Colour colour) override;
     void NewPage() override;
-    void EndDoc() override;
-    // Where the last PDF went; empty when a real printer printed.
-    QString LastPdfFile() const;
+    bool EndDoc() override;
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // Measures as a printer of `dpi` would and records every output as a line:
-// "TEXT x y family size style colour text", "LINE x1 y1 x2 y2 colour",
-// "PAGE", "END" (numbers rounded; style = the bold/underline/italic digits).
+// "PDF path", "TEXT x y family size style colour text", "LINE x1 y1 x2 y2
+// colour", "PAGE", "END" (numbers rounded; style = the bold/underline/italic
+// digits). `Installed` says whether it stands for an installed printer;
+// `FailEnd` makes EndDoc report a failure.
 class FakePrinter final : public Printer {
 public:
     explicit FakePrinter(QSizeF a4 = QSizeF(2331, 3357), QSizeF page = QSizeF(2331, 3357), int dpi = 300);
+    bool HasPrinter() override { return Installed; }
+    void PrintToPdf(const QString& path) override { Ops.append(QStringLiteral("PDF ") + path); }
     QSizeF A4PrintableSize() override { return a4_; }
     QSizeF PageSize() override { return page_; }
     void SetFont(const QFont& font) override { font_ = font; }
@@ -194,8 +213,13 @@ public:
     void DrawText(double x, double y, const QString& text, Colour colour) override;
     void DrawLine(double x1, double y1, double x2, double y2, Colour colour) override;
     void NewPage() override { Ops.append(QStringLiteral("PAGE")); }
-    void EndDoc() override { Ops.append(QStringLiteral("END")); }
+    bool EndDoc() override {
+        Ops.append(QStringLiteral("END"));
+        return !FailEnd;
+    }
     QStringList Ops;
+    bool Installed = true;
+    bool FailEnd = false;
     int Dpi() const { return dpi_; }
 private:
     QSizeF a4_, page_;

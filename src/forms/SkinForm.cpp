@@ -1,6 +1,7 @@
 #include "forms/SkinForm.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include "forms/Controls.h"
 
@@ -51,6 +52,25 @@ QImage ResourceBitmap(int number) {
     QImage bitmap;
     bitmap.load(QStringLiteral(":/bitmaps/%1.png").arg(number));
     return bitmap;
+}
+
+QPixmap ArrowPicture(int direction, int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(64, 64, 64));
+    const double a = size * 0.2, b = size * 0.8, m = size / 2.0;
+    QPolygonF tri;
+    switch (direction) {
+    case 1: tri << QPointF(m, a) << QPointF(b, b - a / 2) << QPointF(a, b - a / 2); break;  // up
+    case 2: tri << QPointF(a, a + a / 2) << QPointF(b, a + a / 2) << QPointF(m, b); break;  // down
+    case 3: tri << QPointF(a, m) << QPointF(b - a / 2, a) << QPointF(b - a / 2, b); break;  // left
+    default: tri << QPointF(a + a / 2, a) << QPointF(b, m) << QPointF(a + a / 2, b); break;  // right
+    }
+    p.drawPolygon(tri);
+    return pm;
 }
 
 QPixmap ResourceIconPixmap(int number) {

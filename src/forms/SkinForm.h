@@ -68,6 +68,9 @@ TForm3& GradientCacheForm();
 QImage SkinPicture(int pictureNumber);
 // The 16 x 16 bitmap resource `number`; null when the program has none.
 QImage ResourceBitmap(int number);
+// A dark arrow on a see-through square of `size` pixels, pointing up (1),
+// down (2), left (3) or right (4): scroll buttons and the sub-menu mark.
+QPixmap ArrowPicture(int direction, int size);
 // The 16 x 16 icon resource `number`; null when the program has none.
 QPixmap ResourceIconPixmap(int number);
 

@@ -12,6 +12,7 @@
 #include "base/KeyCodes.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
+#include "forms/SkinForm.h"
 #include "forms/StdProc1.h"
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
@@ -33,26 +34,6 @@ constexpr int kCellTextMargin = 2;     // pixels a cell's text keeps free of the
 
 const QString kNoMoreFields = QStringLiteral("No More Fields");
 
-
-// The arrows of the scroll bars and the sub-menu mark, drawn once.
-QPixmap ArrowPixmap(int direction, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(64, 64, 64));
-    const double a = size * 0.2, b = size * 0.8, m = size / 2.0;
-    QPolygonF tri;
-    switch (direction) {
-    case 1: tri << QPointF(m, a) << QPointF(b, b - a / 2) << QPointF(a, b - a / 2); break;  // up
-    case 2: tri << QPointF(a, a + a / 2) << QPointF(b, a + a / 2) << QPointF(m, b); break;  // down
-    case 3: tri << QPointF(a, m) << QPointF(b - a / 2, a) << QPointF(b - a / 2, b); break;  // left
-    default: tri << QPointF(a + a / 2, a) << QPointF(b, m) << QPointF(a + a / 2, b); break;  // right
-    }
-    p.drawPolygon(tri);
-    return pm;
-}
 
 // Events of the list window re-enter here while a held zone repeats; the
 // list may be closed meanwhile, so every wait asks again whether it is open.
@@ -310,7 +291,7 @@ void MenuClass::BuildCells() {
                                    .Top = top + layout_.RowHeight / 2.0 - size / (2.0 * s.ScaleY),
                                    .Width = double(size), .Height = double(size)});
             if (auto* mark = moFrm->Image2[k + 1]) {
-                mark->SetPicture(ArrowPixmap(4, size));
+                mark->SetPicture(ArrowPicture(4, size));
                 mark->hide();
                 mark->raise();
             }
@@ -393,7 +374,7 @@ void MenuClass::BuildBars() {
     const auto arrow = [&](int index, double left, double top) {
         CreateControl(*moFrm, {.Kind = ControlKind::Image3, .Index = index, .Left = left, .Top = top, .Width = 16,
                                .Height = 16});
-        if (auto* img = moFrm->Image3[index]) img->SetPicture(ArrowPixmap(index, 16));
+        if (auto* img = moFrm->Image3[index]) img->SetPicture(ArrowPicture(index, 16));
     };
     if (l.PageRows < count_) {
         label3(1, l.VTrackLeft(), l.VTrackTop(), bar, l.VTrackHeight(), args_.rfScrollBarColor);

@@ -10,6 +10,7 @@
 #include "organiser/NoteEditor.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
+#include "views/ListPrints.h"
 #include "views/ViewHooks.h"
 
 namespace mv {
@@ -49,6 +50,7 @@ ListKind EventsKind() {
     k.datedFromListDate = true;
     k.doneCheckBoxes = true;
     k.findLabel = QStringLiteral("Event");
+    k.print = [](const ListContext& c) { PrintDayEvents(c.listDate); };
     k.openEditor = [](bool adding, const ListContext& c) {
         ShowEventEditor(adding ? QStringLiteral("ADDEVENT") : QStringLiteral("EDITEVENT"), c.listDate, c.key,
                         *c.records);

@@ -105,6 +105,8 @@ struct ListKind {
     std::function<qint64(const ListContext&)> total;
     // A range total is kept until the range changes or the list reloads.
     bool keepRangeTotal = false;
+    // The "Print" button: lays the list out and shows the preview.
+    std::function<void(const ListContext&)> print;
 
     // ---- the editor ----
     // Opens the editor: adding (the context's key is the current record's, 0

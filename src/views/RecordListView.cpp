@@ -19,6 +19,7 @@
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "printing/PrintPreview.h"
 #include "storage/Books.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
@@ -329,7 +330,9 @@ void RunBarAction(BarAction action) {
     case BarAction::Edit: OpenEditor(false); break;
     case BarAction::Remove: RemoveCurrent(); break;
     case BarAction::Close: CloseRecordList(); break;
-    case BarAction::Print: RunHook(TheViewHooks().PrintDayEvents, s.listDate); break;
+    case BarAction::Print:
+        if (k->print) k->print(Context(s));
+        break;
     case BarAction::Find: FindInRecordList(k->findLabel); break;
     case BarAction::Date: ChooseRange(); break;
     case BarAction::AddLedger:
@@ -415,6 +418,7 @@ void ShowRecordList(int listKind, const QDate& date) {
         if (editing->giveEditorDay) editing->giveEditorDay(date);
         return;
     }
+    ClosePrintPreview();
     s.kind = listKind;
     s.chosen.erase(listKind);  // chosen again on the way down
     App().LastListMode = listKind;
@@ -533,6 +537,7 @@ void CloseRecordList() {
     s.viewBuilt = 0;  // the reload a closing editor asks for finds the view gone
     // Editors work on the view's records: they go first.
     if (const ListKind* editing = KindWithOpenEditor(); editing && editing->closeEditor) editing->closeEditor();
+    ClosePrintPreview();
     ResetRange(s);
     s.keptTotals.clear();
     s.chosen.clear();

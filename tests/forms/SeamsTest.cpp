@@ -146,33 +146,38 @@ TEST_F(SeamsTest, FakePrinterMeasuresAtItsResolutionAndRecordsOutput) {
               (QStringList{"TEXT 10 20 ARIAL 10 100 0 Hello", "LINE 0 5 640 5 0", "PAGE", "END"}));
 }
 
-TEST_F(SeamsTest, WithNoPrinterInstalledADocumentBecomesAPdf) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer is installed here";
-    QTemporaryDir config, documents;
-    ASSERT_TRUE(config.isValid() && documents.isValid());
-    QFile dirs(config.path() + "/user-dirs.dirs");
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QString("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documents.path()).toUtf8());
-    dirs.close();
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-
-    mv::RealPrinter printer;
+TEST_F(SeamsTest, WithoutASystemPrinterADocumentGoesToThePdfFileItIsGiven) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    mv::RealPrinter printer(false);
+    EXPECT_FALSE(printer.HasPrinter());
     const QSizeF a4 = printer.A4PrintableSize();
     EXPECT_NEAR(a4.width() / a4.height(), 210.0 / 297.0, 0.03);
+    const QString pdf = folder.path() + "/list.pdf";
+    printer.PrintToPdf(pdf);
     printer.SetFont(QFont("ARIAL", 10));
     printer.DrawText(100, 100, "List of Events", mv::kBlack);
     printer.DrawLine(0, 200, a4.width(), 200, mv::kBlack);
-    printer.EndDoc();
-    const QString pdf = printer.LastPdfFile();
-
-    if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
-    else qputenv("XDG_CONFIG_HOME", oldConfig);
-    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(documents.path()).absoluteFilePath());
-    EXPECT_EQ(QFileInfo(pdf).fileName(), "Tolvenmark Murvane 2026-01-15 10-00-00.pdf");
+    EXPECT_TRUE(printer.EndDoc());
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+
+    // A file that cannot be written, and a document with nowhere to go, are failures.
+    printer.PrintToPdf(folder.path() + "/no such folder/list.pdf");
+    printer.DrawText(100, 100, "List of Events", mv::kBlack);
+    EXPECT_FALSE(printer.EndDoc());
+    printer.DrawText(100, 100, "List of Events", mv::kBlack);
+    EXPECT_FALSE(printer.EndDoc()) << "no printer and no file";
+    EXPECT_TRUE(printer.EndDoc()) << "an empty document prints nothing and fails nothing";
+}
+
+TEST_F(SeamsTest, AFileToSaveIsAnsweredFromTheSameQueueAndRecordsItsProposal) {
+    mvtest::FakeDialogs().QueueFile("/tmp/out.pdf");
+    EXPECT_EQ(mv::TheDialogs().SaveFileName("Save", "(PDF)|*.pdf", "/home/u/Documents/list.pdf"), "/tmp/out.pdf");
+    EXPECT_EQ(mv::TheDialogs().SaveFileName("Save", "(PDF)|*.pdf", "/home/u/list.pdf"), "") << "nothing queued";
+    ASSERT_EQ(mvtest::FakeDialogs().FileRequests.size(), 2u);
+    EXPECT_EQ(mvtest::FakeDialogs().FileRequests[0].proposed, "/home/u/Documents/list.pdf");
 }
 
 }  // namespace

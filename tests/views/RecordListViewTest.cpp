@@ -12,6 +12,8 @@
 #include "forms/FormHooks.h"
 #include "forms/MBIBFormModal.h"
 #include "lists/ListHooks.h"
+#include "printing/PrintPreview.h"
+#include "printing/StdPrintProc.h"
 #include "views/ListKinds.h"
 #include "views/ViewHooks.h"
 
@@ -375,15 +377,24 @@ TEST_F(RecordListViewTest, TheDoneBoxSwitchesTheReminderAndSchedulesToday) {
     EXPECT_TRUE(ModalAnswers::Boxes().empty()) << "a tick opens nothing";
 }
 
-TEST_F(RecordListViewTest, PrintHandsTheDayToThePrintEngine) {
-    AddEvent(kToday, "Dentist");
-    std::vector<QDate> printed;
+TEST_F(RecordListViewTest, PrintPreviewsTheViewsDayAndGoesWithTheView) {
+    AddEvent({2026, 3, 20}, "Dentist");
     mv::ShowRecordList(1, {2026, 3, 20});
-    PressBar(5);  // no print engine yet: nothing happens
-    EXPECT_TRUE(mv::RecordListOpen());
-    mv::TheViewHooks().PrintDayEvents = [&](const QDate& day) { printed.push_back(day); };
     PressBar(5);
-    EXPECT_EQ(printed, std::vector<QDate>{QDate(2026, 3, 20)});
+    ASSERT_NE(mv::PrintPreviewForm(), nullptr);
+    EXPECT_TRUE(mv::RecordedLines().join(QString()).contains("List of Events on 3/20/2026"));
+    EXPECT_TRUE(mv::RecordedLines().join(QString()).contains("Dentist"));
+    // Another kind closes the preview, and so does closing the view.
+    PressTitle(5);
+    EXPECT_EQ(mv::PrintPreviewForm(), nullptr);
+    PressTitle(2);
+    PressBar(5);
+    ASSERT_NE(mv::PrintPreviewForm(), nullptr);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(mv::RecordListOpen());
+    EXPECT_EQ(mv::PrintPreviewForm(), nullptr);
+    // Notes and visiting cards have no print: their fifth button finds.
+    for (int kind : {2, 3}) EXPECT_EQ(mv::ButtonFor(*mv::ListKindOf(kind), mv::BarAction::Print), 0) << kind;
 }
 
 TEST_F(RecordListViewTest, TheWheelPagesInsideThePageAndStepsAtItsEdge) {
