@@ -20,7 +20,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick ncal ccache dbus-daemon
+            xvfb xauth xdotool imagemagick ncal ccache dbus-daemon poppler-utils
 
 # What make bench needs besides: the peer programs of the reminder and the books benchmarks.
 BENCH_PACKAGES := remind ledger

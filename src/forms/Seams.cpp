@@ -17,6 +17,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 #include <cmath>
+#include <optional>
 
 #include "base/Clock.h"
 #include "base/StdProc.h"
@@ -170,6 +171,7 @@ struct RealPrinter::Impl {
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     QFont font;
+    std::optional<QFontMetricsF> metrics;  // of `font` on the device, measured once per font
     QString pdf;          // where the next document goes; "" for the printer
     bool failed = false;  // the open document could not be opened
 
@@ -204,6 +206,11 @@ struct RealPrinter::Impl {
     }
 
     double LineWidth() { return std::max(1.0, Device().resolution() / 150.0); }
+
+    const QFontMetricsF& Metrics() {
+        if (!metrics) metrics.emplace(font, &Device());
+        return *metrics;
+    }
 };
 
 RealPrinter::RealPrinter(bool systemPrinter) : impl_(std::make_unique<Impl>()) {
@@ -217,6 +224,7 @@ void RealPrinter::PrintToPdf(const QString& path) {
     EndDoc();
     impl_->pdf = path;
     impl_->printer.reset();  // the device is made anew for the file
+    impl_->metrics.reset();
 }
 
 QSizeF RealPrinter::A4PrintableSize() {
@@ -231,15 +239,16 @@ QSizeF RealPrinter::PageSize() {
     return p.pageLayout().paintRectPixels(p.resolution()).size();
 }
 
-void RealPrinter::SetFont(const QFont& font) { impl_->font = font; }
-
-double RealPrinter::TextWidth(const QString& text) {
-    return QFontMetricsF(impl_->font, &impl_->Device()).horizontalAdvance(text);
+void RealPrinter::SetFont(const QFont& font) {
+    if (font == impl_->font) return;
+    impl_->font = font;
+    impl_->metrics.reset();
 }
 
+double RealPrinter::TextWidth(const QString& text) { return impl_->Metrics().horizontalAdvance(text); }
+
 double RealPrinter::TextHeight(const QString& text) {
-    const QFontMetricsF fm(impl_->font, &impl_->Device());
-    return fm.height() * std::max<qsizetype>(1, text.count(QChar('\n')) + 1);
+    return impl_->Metrics().height() * std::max<qsizetype>(1, text.count(QChar('\n')) + 1);
 }
 
 void RealPrinter::DrawText(double x, double y, const QString& text, Colour colour) {
@@ -247,7 +256,7 @@ void RealPrinter::DrawText(double x, double y, const QString& text, Colour colou
     if (!p) return;
     p->setFont(impl_->font);
     p->setPen(ToQColor(colour));
-    p->drawText(QPointF(x, y + QFontMetricsF(impl_->font, &impl_->Device()).ascent()), text);
+    p->drawText(QPointF(x, y + impl_->Metrics().ascent()), text);
 }
 
 void RealPrinter::DrawLine(double x1, double y1, double x2, double y2, Colour colour) {
@@ -272,6 +281,7 @@ bool RealPrinter::EndDoc() {
     impl_->failed = false;
     impl_->pdf.clear();
     impl_->printer.reset();
+    impl_->metrics.reset();
     return ok;
 }
 

@@ -58,7 +58,9 @@ const QStringList& Lines() { return RecordedLines(); }
 int LineCount() { return static_cast<int>(Lines().size()); }
 
 // The screen font of a recorded item: as on paper, 6 points at least, scaled with the screen.
-QFont ItemFont(const PrintRecord& r) { return MakeFont(r.FontName, ScaleFontSize(std::max(6.0, r.FontSize)), r.FontStyle); }
+QFont ItemFont(const PrintRecord& r) {
+    return MakeFont(r.FontName, ScaleFontSize(std::max(6.0, r.FontSize)), r.FontStyle);
+}
 
 // Height in grid units of a blank in the line's last font.
 double TextStep(const std::vector<PrintRecord>& records) {
@@ -271,31 +273,36 @@ void HoldScrollButton(int button) {
     }
 }
 
-// The vertical thumb dragged: its place in its track picks the first line.
+// A thumb's new place along its track, `by` pixels from where it is, kept
+// between `low` and `high`.
+int Along(int at, double by, int low, int high) {
+    return std::clamp(at + static_cast<int>(std::lround(by)), low, std::max(low, high));
+}
+
+// A thumb dragged: the vertical one's place in its track picks the first
+// line, the horizontal one's the offset across, in tens.
 void DragThumb(int index, const FormEvent& e) {
     PreviewState& st = State();
     MLabel* thumb = st.form ? st.form->Label2[index] : nullptr;
     if (!thumb) return;
     if (index == VerticalThumb) {
         const int low = GridY(kTrackTop), high = GridY(st.ph) - thumb->height();
-        const int top = std::clamp(thumb->y() + static_cast<int>(std::lround(e.Y - st.grab.y())), low, std::max(low, high));
+        const int top = Along(thumb->y(), e.Y - st.grab.y(), low, high);
         if (top == thumb->y()) return;
         thumb->move(thumb->x(), top);
         const double percent = high > low ? (top - low) * 100.0 / (high - low) : 0;
         const int first = std::clamp(static_cast<int>(percent * LineCount() / 100), 0, std::max(0, LineCount() - 1));
         if (first == st.viewFirstLine) return;
         st.viewFirstLine = first;
-        DrawPage();
     } else {
-        const int low = GridX(20), high = GridX(st.pw - 20) - thumb->width();
-        const int left = std::clamp(thumb->x() + static_cast<int>(std::lround(e.X - st.grab.x())), low, std::max(low, high));
+        const int left = Along(thumb->x(), e.X - st.grab.x(), GridX(20), GridX(st.pw - 20) - thumb->width());
         if (left == thumb->x()) return;
         thumb->move(left, thumb->y());
         const int offset = static_cast<int>(std::lround((left / App().Screen.ScaleX - 20) / 10.0)) * 10;
         if (offset == st.hOffset) return;
         st.hOffset = std::max(0, offset);
-        DrawPage();
     }
+    DrawPage();
 }
 
 void PaintButton(TForm& form, int index, bool down) {

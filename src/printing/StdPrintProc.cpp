@@ -230,9 +230,11 @@ double PrintTopOffset() { return Engine().topOffset; }
 int PrintColumnRules() { return Engine().columnRules; }
 
 QString ProposedPdfFile() {
+    // The folder last saved to, else the documents folder where the desktop has one, else home.
     QString folder = Engine().pdfFolder;
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     return folder + QStringLiteral("/Tolvenmark Murvane ") +
            TheClock().Now().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) + QStringLiteral(".pdf");
 }

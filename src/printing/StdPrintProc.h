@@ -113,8 +113,8 @@ int PrintColumnRules();
 // chooses a PDF file first (nothing happens when the choice is cancelled).
 // A failed print is told in a notice. True when the document was printed.
 bool PrintRecordedPages();
-// Where the file choice proposes a PDF: the documents folder,
-// "Tolvenmark Murvane <date> <time>.pdf".
+// Where the file choice proposes a PDF: the folder last saved to, else the
+// documents folder (home without one), "Tolvenmark Murvane <date> <time>.pdf".
 QString ProposedPdfFile();
 // Empties the recording.
 void DiscardRecording();

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kEventChars = 65;  // of an event's text on its row
 const QString kFont = QStringLiteral("ARIAL");
+// The head's right-aligned lines end a little inside the page grid, so the
+// preview, whose surface is a few units narrower than the grid, shows them whole.
+constexpr double kHeadWidth = 630;
 
 struct DayColumn {
     double left, width;
@@ -32,8 +35,9 @@ void Rule(double& y) {
 
 // A line of its own across the page, and the room it takes.
 void HeadLine(double& y, const QString& text, double size, int alignment) {
-    PrintItemOnNewLine({.X = 0, .Y = y, .Width = PrintPageWidth(), .Height = size * 2, .Text = text,
-                        .FontName = kFont, .FontSize = size, .Alignment = alignment, .FontStyle = QStringLiteral("1")});
+    PrintItemOnNewLine({.X = 0, .Y = y, .Width = alignment == 1 ? kHeadWidth : PrintPageWidth(), .Height = size * 2,
+                        .Text = text, .FontName = kFont, .FontSize = size, .Alignment = alignment,
+                        .FontStyle = QStringLiteral("1")});
     y += PrintTextHeight();
 }
 
