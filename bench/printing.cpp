@@ -68,6 +68,13 @@ void Setup() {
     TheSeams().printer = std::make_unique<RealPrinter>(false);
 }
 
+// A fresh program with a document of `lines` laid out, shown in the preview.
+void OpenPreview(int64_t lines) {
+    Setup();
+    Layout(static_cast<int>(lines));
+    ShowPrintPreview(1, 71, 640, 354);
+}
+
 void Key(int code) {
     TForm* form = PrintPreviewForm();
     if (!form) return;
@@ -93,9 +100,7 @@ void BM_PreviewOpens(benchmark::State& state) {
 BENCHMARK(BM_PreviewOpens)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPageDown(benchmark::State& state) {
-    Setup();
-    Layout(static_cast<int>(state.range(0)));
-    ShowPrintPreview(1, 71, 640, 354);
+    OpenPreview(state.range(0));
     for (auto _ : state) {
         Key(key::Next);
         if (PreviewNextLine() >= static_cast<int>(RecordedLines().size())) Key(key::Home);
@@ -105,9 +110,7 @@ void BM_PreviewPageDown(benchmark::State& state) {
 BENCHMARK(BM_PreviewPageDown)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewEndAndHome(benchmark::State& state) {
-    Setup();
-    Layout(static_cast<int>(state.range(0)));
-    ShowPrintPreview(1, 71, 640, 354);
+    OpenPreview(state.range(0));
     for (auto _ : state) {
         Key(key::End);
         Key(key::Home);
@@ -117,9 +120,7 @@ void BM_PreviewEndAndHome(benchmark::State& state) {
 BENCHMARK(BM_PreviewEndAndHome)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewThumbToTheMiddle(benchmark::State& state) {
-    Setup();
-    Layout(static_cast<int>(state.range(0)));
-    ShowPrintPreview(1, 71, 640, 354);
+    OpenPreview(state.range(0));
     TForm* form = PrintPreviewForm();
     MLabel* thumb = form ? form->Label2[1] : nullptr;
     if (!thumb) {

@@ -79,7 +79,7 @@ TEST_F(ResetTest, ResetRebuildsEveryModule) {
     mv::ListFonts();
     ASSERT_FALSE(mv::FontList().isEmpty());
     mv::TheCoreHooks().ClearUndoHistory = [] {};
-    mv::TheViewHooks().PrintDayEvents = [](const QDate&) {};
+    mv::TheViewHooks().ActiveReminderCount = [] { return 7; };
     mv::TheListHooks().RescheduleTodaysReminders = [] {};
     mv::RegisterDialog(kTestDialog, [](mv::TForm&, mv::FormEvent&) {});
     // The calendar window is the program state's, not a module's.
@@ -104,12 +104,13 @@ TEST_F(ResetTest, ResetRebuildsEveryModule) {
     const auto* undo = mv::TheCoreHooks().ClearUndoHistory.target<void (*)()>();
     ASSERT_TRUE(undo);
     EXPECT_EQ(*undo, &mv::ClearUndoHistory);
-    EXPECT_FALSE(mv::TheViewHooks().PrintDayEvents);
+    const auto* count = mv::TheViewHooks().ActiveReminderCount.target<int (*)()>();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(*count, &mv::ActiveReminderCount);
     const auto* reschedule = mv::TheListHooks().RescheduleTodaysReminders.target<void (*)()>();
     ASSERT_TRUE(reschedule);
     EXPECT_EQ(*reschedule, &mv::RescheduleTodaysReminders);
     EXPECT_TRUE(mv::TheCoreHooks().ScheduleReminders);
-    EXPECT_TRUE(mv::TheViewHooks().ActiveReminderCount);
     EXPECT_TRUE(mv::TheCoreHooks().ShowTemplateList);
     EXPECT_TRUE(mv::TheCoreHooks().LoadTemplates);
     EXPECT_TRUE(mv::TheCoreHooks().OpenRecordList);
