@@ -175,6 +175,10 @@ TEST_F(PrintPreviewTest, ScrollButtonsStepOnceOnAClickAndRepeatWhileHeld) {
     const int track = mv::GridY(279) - thumb->height() - mv::GridY(31);
     Drag(thumb, QPoint(0, track / 2), QPoint(5, 5));
     EXPECT_NEAR(mv::PreviewFirstLine(), Lines() / 2, Lines() / 20);
+
+    // The horizontal thumb dragged 20 units right moves the page 20 units, in tens.
+    Drag(form->Label2[2], QPoint(mv::GridX(20), 0), QPoint(5, 5));
+    EXPECT_EQ(mv::PreviewHorizontalOffset(), 20);
 }
 
 TEST_F(PrintPreviewTest, CancelAndEscCloseAndDiscardPrintPrintsAndCloses) {

@@ -105,6 +105,14 @@ TEST_F(ListPrintsTest, RowsStopAboveTheBottomMarginAndEveryPageHasItsHead) {
         EXPECT_EQ(head.Y, 1);
     }
     EXPECT_EQ(breaks + 1, mv::PrintPageNumber());
+    // In the preview the break is its line and a black bar: page down to the first one.
+    mv::TForm* preview = mv::PrintPreviewForm();
+    ASSERT_NE(preview, nullptr);
+    qsizetype firstBreak = 0;
+    while (mv::PrintLineKindOf(mv::RecordedLines()[firstBreak]) != mv::PageBreakLine) ++firstBreak;
+    while (mv::PreviewFirstLine() + 8 < firstBreak) QTest::keyClick(preview->Text1[0], Qt::Key_Down);
+    ASSERT_GT(mv::PreviewNextLine(), firstBreak + 1);
+    mvtest::SaveScreenshot(preview, "print_preview_page_break");
     // Every event once, in order.
     QStringList events;
     for (const QString& t : texts)
