@@ -146,6 +146,10 @@ TEST_F(StatisticsTest, RewriteBooksAsksThenWritesTheExactTotalsShowingHowFarItHa
     EXPECT_EQ(Totals(), QStringLiteral("1 1 0.70"));
     EXPECT_FALSE(mv::StatisticsForm());  // the rewrite closes the dialog
     EXPECT_EQ(painted.captions, (QStringList{"Book 1 of 2 :", "0%", "33%", "67%", "100%", "Book 2 of 2 :"}));
+    // The groups of the expense book, without a range, show the rewritten total.
+    mv::ShowRecordList(6, QDate(2026, 3, 15));
+    EXPECT_EQ(Column(0), QStringList{"Home"});
+    EXPECT_EQ(Column(1), QStringList{"0.70"});
 }
 
 TEST_F(StatisticsTest, BothActionsAreRefusedWhileTheRecordListIsOpen) {
