@@ -20,10 +20,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "base/AppState.h"
 #include "storage/TBLProc.h"
@@ -88,6 +90,12 @@ inline void RunQuiet(const QString& program, const QStringList& arguments) {
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(program, arguments);
     p.waitForFinished(-1);
+}
+
+// The middle of the values: what a busy machine's slow rounds do not move.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The sqlite3 command; empty when it is not installed.

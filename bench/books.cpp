@@ -8,7 +8,7 @@
 // the ratios are printed.
 //
 // The file is built once in $MURVANE_BENCH_DIR/books or /tmp/murvane-bench-books
-// and reused by later runs, the journal beside it on first use.
+// and reused by later runs, the journal written beside it.
 // Run: build/bench/bench_books [--benchmark_filter=...]
 #include <QCoreApplication>
 #include <QDir>
@@ -208,29 +208,29 @@ void BM_RewriteBooks_Sqlite3CommandRatio(benchmark::State& state) {
         "FROM TBL5 WHERE TBL5.FLD2 = TBL4.FLD1); "
         "UPDATE TBL6 SET FLD3 = (SELECT coalesce(SUM(CAST(ROUND(FLD3 * 100) AS INTEGER)), 0) / 100.0 "
         "FROM TBL4 WHERE TBL4.FLD4 = TBL6.FLD1);");
-    double program = 0, command = 0;
+    // The two sides in turn, compared by their medians.
+    std::vector<double> program, command;
     for (auto _ : state) {
         CloseFixture();
         SpoilTotals();
-        command += benchdata::Sqlite3Millis(FixtureFolder() + QStringLiteral("event.mvf"), sql) / 1000.0;
-        const double seconds = RewriteSeconds();  // last, so the file keeps exact totals
-        program += seconds;
-        state.SetIterationTime(seconds);
+        command.push_back(benchdata::Sqlite3Millis(FixtureFolder() + QStringLiteral("event.mvf"), sql));
+        program.push_back(RewriteSeconds() * 1000.0);  // last, so the file keeps exact totals
+        state.SetIterationTime(program.back() / 1000.0);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["program_ms"] = program * 1000.0 / n;
-    state.counters["sqlite3_ms"] = command * 1000.0 / n;
-    state.counters["ratio"] = command > 0 ? program / command : 0;
-    state.SetLabel(command > 0 && program / command <= 2.0 ? "goal met: within 2x" : "GOAL MISSED: within 2x");
+    const double ours = benchdata::Median(program), theirs = benchdata::Median(command);
+    state.counters["program_ms"] = ours;
+    state.counters["sqlite3_ms"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.SetLabel(theirs > 0 && ours / theirs <= 2.0 ? "goal met: within 2x" : "GOAL MISSED: within 2x");
 }
-BENCHMARK(BM_RewriteBooks_Sqlite3CommandRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_RewriteBooks_Sqlite3CommandRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 // The vouchers as a journal of `ledger`: one transaction each, booked to
 // "<group>:<ledger>" against Cash, so that its balance report holds every
-// ledger's balance and every group's total.
+// ledger's balance and every group's total. Written afresh for every run:
+// the benchmark that moves vouchers changes the book.
 QString Journal() {
     const QString path = FixtureFolder() + QStringLiteral("vouchers.ledger");
-    if (QFile::exists(path)) return path;
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
     QSaveFile out(path);

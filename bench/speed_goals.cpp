@@ -55,10 +55,7 @@ const QString kFindText = QStringLiteral("ZÜRICH");  // stored as "Zürich" in 
 
 // ---- Timing ----
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchdata::Median;
 
 // Milliseconds taken by `work`.
 double Millis(const std::function<void()>& work) {
