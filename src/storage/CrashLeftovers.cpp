@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/Logging.h"
+#include "storage/FileSet.h"
 
 namespace mv {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr char kSqliteMagic[] = "SQLite format 3";  // followed by a NUL
 constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
-enum class Leftover { None, Lines, Database, Journal };
+enum class Leftover { None, Lines, Database, Journal, DataFile };
 
 // What the name says the file would be. The temporary names end in six
 // letters or digits (mkstemp and QTemporaryFile).
@@ -26,7 +27,11 @@ Leftover KindByName(const QString& name) {
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression copy(QStringLiteral("^event\\.mvf\\.purge-[A-Za-z0-9]{6}(-journal)?$"),
                                          QRegularExpression::CaseInsensitiveOption);
+    // A copy on its way in and an old file kept aside, of a backup or a restore.
+    static const QRegularExpression data(QStringLiteral("^[^/]+\\.mvf\\.(copy|aside)-[A-Za-z0-9]{6}$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     if (lines.match(name).hasMatch()) return Leftover::Lines;
+    if (data.match(name).hasMatch()) return Leftover::DataFile;
     const auto m = copy.match(name);
     if (!m.hasMatch()) return Leftover::None;
     return m.captured(1).isEmpty() ? Leftover::Database : Leftover::Journal;
@@ -36,6 +41,8 @@ Leftover KindByName(const QString& name) {
 bool ContentIsOurs(Leftover kind, const QByteArray& bytes) {
     if (bytes.isEmpty()) return true;  // created, then cut off before the first write
     switch (kind) {
+    case Leftover::DataFile:
+        return ContentIsOurs(Leftover::Database, bytes) || ContentIsOurs(Leftover::Lines, bytes);
     case Leftover::Lines:
         // Scrambled lines: every character above the blank, each line ended by a carriage return.
         for (char c : bytes) {
@@ -61,6 +68,9 @@ bool IsOwnPlainFile(const QString& path) {
 }  // namespace
 
 int CleanCrashLeftovers(const QString& folder) {
+    // An unfinished replacement first: its old files wait under names the
+    // patterns below would clear.
+    UndoInterruptedReplace(folder);
     int removed = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -71,7 +81,8 @@ int CleanCrashLeftovers(const QString& folder) {
         QFile file(path);
         // Lines are checked whole; a database or journal by its header.
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray bytes = kind == Leftover::Lines ? file.readAll() : file.read(16);
+        const bool whole = kind == Leftover::Lines || (kind == Leftover::DataFile && !file.peek(16).startsWith("SQLite"));
+        const QByteArray bytes = whole ? file.readAll() : file.read(16);
         file.close();
         if (!ContentIsOurs(kind, bytes)) {
             qCInfo(lcStorage).noquote() << "kept" << path << "- named like a leftover of a crashed write, but not one";

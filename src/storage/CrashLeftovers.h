@@ -3,8 +3,11 @@
 // its removal at the next start. The program's whole-file writes go through
 // a temporary file beside the target: "<file>.new-XXXXXX" for the settings
 // and the purged template file, "event.mvf.purge-XXXXXX" (and its journal)
-// for the compacted copy of the organiser database. The target itself is
-// always whole, so such a file is never needed again.
+// for the compacted copy of the organiser database, "<data file>.copy-XXXXXX"
+// for a backup's or a restore's copy and "<data file>.aside-XXXXXX" for an
+// old data file a restore kept aside. The target itself is always whole, so
+// such a file is never needed again; a replacement of several files cut
+// short is first undone (FileSet.h), which needs its files kept aside.
 
 #include <QString>
 
@@ -13,7 +16,8 @@ namespace mv {
 // Removes the leftovers of crashed writes in `folder`: only regular files of
 // this user whose name is one of the patterns above (X: a letter or digit)
 // and whose content is what the program writes there (scrambled lines; a
-// database or its journal, or nothing). Anything else is left alone.
+// database or its journal, or nothing). Anything else is left alone. An
+// unfinished replacement of data files is undone first.
 // Returns the number of files removed. Called once at start-up, while the
 // program owns the folder.
 int CleanCrashLeftovers(const QString& folder);

@@ -236,6 +236,77 @@ void WaitForFilesLetGo() {
     if (LastLetGo().worker.joinable()) LastLetGo().worker.join();
 }
 
+bool CopyFileDurably(const QString& from, const QString& to, QString* error) {
+    Fd in(::open(Native(from).constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.ok()) {
+        LogFailure("opening for a copy", from);
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    Fd out(::open(Native(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!out.ok()) {
+        LogFailure("creating the copy", to);
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    // The kernel copies without the bytes passing through the program; where
+    // it cannot (another file system), plain reads and writes do.
+    bool kernel = true;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = 0;
+        if (kernel) {
+            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernel = false;
+                continue;
+            }
+        } else {
+            n = ::read(in.get(), buffer, sizeof buffer);
+            if (n > 0 && !WriteAll(out.get(), buffer, n)) n = -1;
+        }
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            LogFailure("copying into", to);
+            if (error) *error = ErrnoText();
+            return false;
+        }
+    }
+    if (::fsync(out.get()) != 0 || !out.close()) {
+        LogFailure("flushing the copy", to);
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    return true;
+}
+
+bool LinkFile(const QString& existing, const QString& newName, QString* error) {
+    if (::link(Native(existing).constData(), Native(newName).constData()) != 0) {
+        LogFailure("linking", newName);
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    SyncFolderOf(newName);
+    return true;
+}
+
+bool RemoveFile(const QString& path, QString* error) {
+    if (::unlink(Native(path).constData()) != 0) {
+        LogFailure("removing", path);
+        if (error) *error = ErrnoText();
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::stat(Native(a).constData(), &sa) == 0 && ::stat(Native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool RenameOver(const QString& from, const QString& to, QString* error) {
     if (::rename(Native(from).constData(), Native(to).constData()) != 0) {
         LogFailure("renaming over", to);

@@ -53,5 +53,16 @@ bool RenameOver(const QString& from, const QString& to, QString* error = nullptr
 bool RenameOverLettingGoLater(const QString& from, const QString& to, const QString& spare, QString* error = nullptr);
 // Returns once the files let go so far are gone.
 void WaitForFilesLetGo();
+// Copies the bytes of `from` into `to` (created, or cut to nothing first)
+// and flushes them to disk. On failure `error` says why; `to` may then hold
+// part of the bytes.
+bool CopyFileDurably(const QString& from, const QString& to, QString* error = nullptr);
+// Gives the file `existing` the second name `newName` (a hard link) and
+// flushes the folder entry.
+bool LinkFile(const QString& existing, const QString& newName, QString* error = nullptr);
+// Removes the name and flushes the folder entry.
+bool RemoveFile(const QString& path, QString* error = nullptr);
+// True when both names lead to one file.
+bool SameFile(const QString& a, const QString& b);
 
 }  // namespace mv
