@@ -4,13 +4,17 @@
 #include "base/DialogNumbers.h"
 #include "core/AboutMurvane.h"
 #include "core/CalendarEvent.h"
+#include "core/CalendarWindow.h"
 #include "core/CoreHooks.h"
+#include "core/MainMVProc.h"
 #include "core/MainMenu.h"
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
 #include "lists/ListHooks.h"
 #include "maintenance/MaintenanceHooks.h"
 #include "maintenance/Statistics.h"
+#include "maintenance/BackupRestore.h"
+#include "maintenance/SettingsDialog.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/GroupEditor.h"
@@ -61,6 +65,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::ListView, RecordListBarHandler},       // views/RecordListView.h: the button bar
     {dlg::ListView2, RecordListTitleHandler},    // views/RecordListView.h: the title bar
     {dlg::ListViewList, RecordListHandler},      // views/RecordListView.h: the list
+    {dlg::SettingsDialog, SettingsHandler},      // maintenance/SettingsDialog.h
 };
 
 }  // namespace
@@ -84,7 +89,11 @@ void InstallDialogModules() {
     TheViewHooks().ActiveReminderCount = ActiveReminderCount;
     core.OpenRecordList = ShowRecordList;
     // The rewrite of the books and the purge wait until the list view is closed.
-    TheMaintenanceHooks().RecordListOpen = RecordListOpen;
+    MaintenanceHooks& maintenance = TheMaintenanceHooks();
+    maintenance.RecordListOpen = RecordListOpen;
+    // A change of "Keep Calendar Always On Top", and a restore of the data files.
+    maintenance.StackCalendar = StackCalendar;
+    maintenance.TakeUpDataFiles = TakeUpDataFiles;
     // A second start of the program shows today's events in this one.
     TheFormHooks().OpenTodayList = [] { ShowRecordList(kind::Events, TheClock().Today()); };
 }

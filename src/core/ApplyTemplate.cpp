@@ -183,10 +183,7 @@ void ApplyTemplate() {
 
     MLabel* clock = form->Label1[obj::Time];
     if (clock && !clock->isHidden()) StartClockTimer();
-    if (app.Settings.AlwaysOnTop == 0) {
-        form->SetBottommost(true);
-        form->lower();
-    }
+    StackCalendar();
 }
 
 }  // namespace mv

@@ -81,5 +81,9 @@ void ShowCalendar();
 void BuildWindowRegion();
 // Removes the cut: the whole rectangle is visible and clickable.
 void ClearWindowRegion();
+// Puts the window above all other windows while "Keep Calendar Always On Top"
+// is on, else below them all (read at every showing and when the setting
+// changes).
+void StackCalendar();
 
 }  // namespace mv

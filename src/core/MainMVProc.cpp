@@ -73,13 +73,28 @@ void Main(const QString& dataDir, const QString& assets) {
                                                         TheClock().Now().time().second(), ReseededDraw);
 
     BuildCalendarWindow();
+    ShowCurrentTemplate();
+    InstallMessageHook();
+}
+
+void ShowCurrentTemplate() {
+    AppState& app = App();
     if (app.CurrentTemplateIndex == -1) {
         app.Settings.CurrentTemplateName.clear();
         ShowCalendar();
     } else {
         ApplyTemplate();
     }
-    InstallMessageHook();
+}
+
+void TakeUpDataFiles() {
+    AppState& app = App();
+    RunHook(TheCoreHooks().LoadTemplates);
+    LoadSettings();
+    MigrateLegacyPassword();
+    app.CurrentTemplateIndex = FindTemplateIndex(app.TemplateLines, app.Settings.CurrentTemplateName);
+    if (CalendarForm()) ShowCurrentTemplate();
+    RunHook(TheCoreHooks().ScheduleReminders, TheClock().Today(), 0);
 }
 
 void EndProgram() {

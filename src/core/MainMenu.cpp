@@ -18,6 +18,8 @@
 #include "forms/Router.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "maintenance/BackupRestore.h"
+#include "maintenance/SettingsDialog.h"
 #include "maintenance/Statistics.h"
 #include "storage/SettingsRecord.h"
 
@@ -70,9 +72,10 @@ void RunRow(int row) {
     case menu::Password: AskPassword(1); break;
     case menu::Help: ShowHelpFile(); break;
     case menu::About: ShowAboutBox(AboutVersionLine()); break;
+    case menu::Backup: BackupData(); break;
+    case menu::Restore: RestoreData(); break;
+    case menu::Settings: ShowSettingsDialog(); break;
     case menu::Exit: EndProgram(); break;
-    // Backup, restore and the settings dialog are not part of the
-    // program yet: their rows do nothing.
     default: break;
     }
 }

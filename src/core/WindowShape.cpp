@@ -73,10 +73,7 @@ void ShowCalendar() {
         if (o.SelectionFrame) o.SelectionFrame->hide();
     App().ModalDialogOpen = 0;
     BuildWindowRegion();
-    if (App().Settings.AlwaysOnTop == 1) {
-        form->SetTopmost(true);
-        form->raise();
-    }
+    StackCalendar();
 }
 
 void BuildWindowRegion() {
@@ -106,11 +103,20 @@ void BuildWindowRegion() {
         BlendNavigationImage(*image, capture);
         image->show();
     }
-    if (App().Settings.AlwaysOnTop == 0) {
+    StackCalendar();
+    form->update();
+}
+
+void StackCalendar() {
+    TForm* form = CalendarForm();
+    if (!form) return;
+    if (App().Settings.AlwaysOnTop == 1) {
+        form->SetTopmost(true);
+        form->raise();
+    } else {
         form->SetBottommost(true);
         form->lower();
     }
-    form->update();
 }
 
 void ClearWindowRegion() {

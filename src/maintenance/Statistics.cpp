@@ -28,7 +28,6 @@ namespace {
 constexpr double kWidth = 470, kHeight = 290;
 constexpr Colour kButtonFace = Rgb(140, 166, 107);
 const QString kFont = QStringLiteral("MS SANS SERIF");
-const QString kCloseAllWindows = QStringLiteral("Please Close All Windows And Then Try Again.");
 
 // Picture buttons and labels of the dialog.
 enum : int { RewriteButton = 1, PurgeButton = 2, CloseButton = 3, TitleButton = 4 };
@@ -223,7 +222,7 @@ void RewriteBooks() {
 
 void PurgeAllData() {
     // The list view, or an editor, holds the file open: it cannot be replaced under them.
-    if (RecordListOpen() || IsEventDatabaseOpen()) {
+    if (DatabaseInUse()) {
         ShowNotice(kCloseAllWindows);
         return;
     }

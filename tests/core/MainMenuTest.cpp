@@ -301,17 +301,6 @@ TEST_F(MainMenuTest, ExitUnloadsEveryWindow) {
     EXPECT_FALSE(Window().isVisible());
 }
 
-TEST_F(MainMenuTest, RowsOfCommandsNotBuiltYetDoNothing) {
-    const QPoint place = Window().pos();
-    for (const char* text : {"Backup", "Restore", "Settings"}) {
-        Choose(text);
-        EXPECT_FALSE(mv::MenuShown()) << text;
-    }
-    EXPECT_EQ(Window().Tag, "1");
-    EXPECT_EQ(Window().pos(), place);
-    EXPECT_TRUE(ModalAnswers::Boxes().empty());
-}
-
 TEST_F(MainMenuTest, StatisticsOpensTheCountsOfTheRecords) {
     Choose("Statistics");
     EXPECT_FALSE(mv::MenuShown());

@@ -1,7 +1,7 @@
 // The autostart entry of "start with the desktop session", written into a
 // private configuration folder.
 
-#include "core/Autostart.h"
+#include "maintenance/Autostart.h"
 
 #include <QFile>
 #include <QFileInfo>

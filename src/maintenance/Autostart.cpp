@@ -1,4 +1,4 @@
-#include "core/Autostart.h"
+#include "maintenance/Autostart.h"
 
 #include <QDir>
 #include <QFile>

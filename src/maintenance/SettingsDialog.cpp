@@ -1,0 +1,282 @@
+#include "maintenance/SettingsDialog.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "base/DialogNumbers.h"
+#include "base/EventCodes.h"
+#include "base/KeyCodes.h"
+#include "base/StdProc.h"
+#include "forms/Controls.h"
+#include "forms/MBIBFormModal.h"
+#include "forms/PictureButton.h"
+#include "forms/Router.h"
+#include "forms/RunControlProc.h"
+#include "forms/SkinForm.h"
+#include "forms/StdProc1.h"
+#include "forms/TForm.h"
+#include "forms/TypeOver.h"
+#include "maintenance/Autostart.h"
+#include "maintenance/MaintenanceHooks.h"
+#include "storage/SettingsRecord.h"
+
+namespace mv {
+
+namespace {
+
+constexpr const char* kFont = "MS SANS SERIF";
+constexpr Colour kButtonFace = Rgb(140, 166, 107);
+constexpr double kWidth = 470;
+constexpr double kHeight = 215;
+constexpr double kBoxLeft = 250;
+constexpr double kLineTop = 170;
+constexpr double kButtonsTop = 190;
+
+// Label1 elements: the row captions are 1 to 4, the hint 5, the colons 10 + box.
+constexpr int kHintLabel = 5;
+constexpr int kFirstColon = 10;
+
+struct Row {
+    int box;
+    double top;
+    const char* caption;
+    double width;
+    int maxLength;
+};
+constexpr Row kRows[] = {
+    {settingsbox::RandomTemplate, 50, "Change Calendar Skin Randomly", 15, 1},
+    {settingsbox::BackupFolder, 80, "Default Backup Folder", 200, 50},
+    {settingsbox::AlwaysOnTop, 115, "Keep Calendar Always On Top", 15, 1},
+    {settingsbox::StartWithSession, 140, "Start With The Desktop Session", 15, 1},
+};
+
+struct SettingsState {
+    QPointer<TForm> form;
+    TypeOver typeOver;
+    ~SettingsState() { delete form.data(); }
+};
+
+SettingsState& State() { return Module<SettingsState>(); }
+
+bool IsYesNoBox(int box) { return box != settingsbox::BackupFolder && box >= 1 && box <= settingsbox::Count; }
+
+QString YesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+MTextBox* Box(TForm& form, int box) { return box >= 1 && box <= settingsbox::Count ? form.Text1[box] : nullptr; }
+
+void RestBox(MTextBox& box) {
+    const ColourScheme& scheme = App().ColorSchemes[1];
+    box.SetColors(scheme.ForeColor, scheme.BackColor);
+}
+
+// A caption beside a box stands level with the box's text.
+void Label(TForm& form, int index, double left, double top, double width, const QString& text, int size) {
+    CreateControl(form, {.Kind = ControlKind::Label1, .Index = index, .Left = left, .Top = top, .Width = width,
+                         .Height = size > 8 ? 15 : 14, .Text = text, .ForeColor = App().ColorSchemes[1].ForeColor,
+                         .BackColor = App().ColorSchemes[1].BackColor, .FontName = kFont, .FontSize = size});
+    if (MLabel* label = form.Label1[index]) {
+        label->SetBackStyle(0);
+        label->SetCentredVertically(size > 8);
+    }
+}
+
+void Button(TForm& form, int index, double left, double top, double width, const QString& caption) {
+    CreateControl(form, {.Kind = ControlKind::MVButPicture1, .Index = index, .Left = left, .Top = top,
+                         .Width = width, .Height = 16, .Text = caption, .ForeColor = kBlack, .BackColor = kButtonFace,
+                         .FontName = kFont, .FontSize = 8, .Alignment = 2, .FontStyle = QStringLiteral("1")});
+    DrawPictureButton(form.MVButPicture1[index], kButtonFace, QStringLiteral("UP"), App().Scheme().ButtonStyle,
+                      index == settingsbutton::Title ? 1 : 0, index, form, 0, 0, 0);
+}
+
+void BuildDialog(TForm& form) {
+    form.EnsureLoaded();
+    form.Tag = QString::number(dlg::SettingsDialog);
+    form.setWindowTitle(QStringLiteral("Tolvenmark Murvane Settings"));
+    CreateControl(form, {.Kind = ControlKind::Shape1, .Index = 1, .Width = kWidth, .Height = kHeight - 1});
+    Button(form, settingsbutton::Title, 0, 0, kWidth, QStringLiteral("Tolvenmark Murvane Settings"));
+    const SettingsValues& s = App().Settings;
+    const QString texts[] = {YesNo(s.RandomTemplate == 1), s.BackupFolder, YesNo(s.AlwaysOnTop == 1),
+                             YesNo(StartsWithSession())};
+    for (const Row& r : kRows) {
+        Label(form, r.box, 25, r.top, 200, QString::fromLatin1(r.caption), 10);
+        Label(form, kFirstColon + r.box, kBoxLeft - 7, r.top, 6, QStringLiteral(":"), 10);
+        CreateControl(form, {.Kind = ControlKind::Text1, .Index = r.box, .Left = kBoxLeft, .Top = r.top,
+                             .Width = r.width, .Height = 15, .ForeColor = App().ColorSchemes[1].ForeColor,
+                             .BackColor = App().ColorSchemes[1].BackColor, .FontName = kFont, .FontSize = 10,
+                             .FontStyle = QStringLiteral("1"), .MaxLength = r.maxLength, .Bordered = 1});
+        form.Text1[r.box]->SetText(texts[r.box - 1]);
+    }
+    Label(form, kHintLabel, 25, 94, 200, QStringLiteral("(Empty For Local Folder)"), 8);
+    for (int box = 1; box < settingsbox::Count; ++box) QWidget::setTabOrder(form.Text1[box], form.Text1[box + 1]);
+    // Keys reach the dialog through the boxes; the parked box stays out of the tab order.
+    form.Text1[0]->setFocusPolicy(Qt::ClickFocus);
+    DrawEtchedLine(form, 1, 1, kLineTop, kWidth, 0);
+    Button(form, settingsbutton::Accept, 155, kButtonsTop, 69, QStringLiteral("Accept"));
+    Button(form, settingsbutton::Close, 245, kButtonsTop, 70, QStringLiteral("Close"));
+    form.Shape1[1]->raise();
+    form.SetBackColor(App().ColorSchemes[1].BackColor);
+    PlaceForm(form, 90, 135, kWidth, kHeight);
+    form.SetTopmost(App().Settings.AlwaysOnTop == 1);
+}
+
+void FocusBox(TForm& form, int box) {
+    MTextBox* b = Box(form, qBound(1, box, static_cast<int>(settingsbox::Count)));
+    if (!b) return;
+    b->deselect();
+    b->setCursorPosition(0);
+    if (b->hasFocus()) State().typeOver.Enter(*b);
+    else b->setFocus(Qt::OtherFocusReason);
+}
+
+// A yes/no box as Enter leaves it: "1", "Y" and "y" give "Y", anything else "N".
+void Normalise(TForm& form, int box) {
+    if (MTextBox* b = Box(form, box); b && IsYesNoBox(box)) b->SetText(YesNoFromKey(key::Return, b->text()));
+}
+
+bool IsYes(TForm& form, int box) {
+    MTextBox* b = Box(form, box);
+    return b && b->text() == QLatin1String("Y");
+}
+
+void Accept(TForm& form) {
+    for (int box = 1; box <= settingsbox::Count; ++box) Normalise(form, box);
+    QPointer<TForm> guard(&form);
+    if (!AskSaveQuestion(QStringLiteral("Do You Really Want To Save Settings ?"), kProgramTitle, 0, 240)) {
+        if (guard) FocusBox(form, settingsbox::RandomTemplate);
+        return;
+    }
+    if (!guard) return;
+    SettingsValues& s = App().Settings;
+    const SettingsValues before = s;
+    s.RandomTemplate = IsYes(form, settingsbox::RandomTemplate) ? 1 : 0;
+    s.AlwaysOnTop = IsYes(form, settingsbox::AlwaysOnTop) ? 1 : 0;
+    s.BackupFolder = Box(form, settingsbox::BackupFolder)->text();
+    if (!SaveSettings()) {
+        // Told why; what is held stays what the file holds.
+        s = before;
+        if (guard) FocusBox(form, settingsbox::BackupFolder);
+        return;
+    }
+    const bool startWithSession = IsYes(form, settingsbox::StartWithSession);
+    if (startWithSession != StartsWithSession() &&
+        !SetStartWithSession(startWithSession, QCoreApplication::applicationFilePath(), App().ProgramFolder))
+        ShowNotice(QStringLiteral("The Other Settings Are Saved, But The Autostart Entry\n") + AutostartEntryPath() +
+                       QStringLiteral("\nCould Not Be ") + (startWithSession ? "Written." : "Removed."),
+                   kProgramTitle, 250);
+    if (s.AlwaysOnTop != before.AlwaysOnTop) RunHook(TheMaintenanceHooks().StackCalendar);
+    CloseSettingsDialog();
+}
+
+void BoxKey(TForm& form, FormEvent& e) {
+    const int box = e.Index;
+    MTextBox* b = Box(form, box);
+    const int k = e.KeyCode;
+    if (k == key::Escape) {
+        e.KeyCode = 0;
+        CloseSettingsDialog();
+        return;
+    }
+    if (!b || e.Origin == ev::kWheelOrigin) return;
+    SettingsState& state = State();
+    switch (k) {
+    case key::Return:
+        e.KeyCode = 0;
+        Normalise(form, box);
+        if (box == settingsbox::Count) Accept(form);
+        else FocusBox(form, box + 1);
+        return;
+    case key::Down:
+        e.KeyCode = 0;
+        if (box < settingsbox::Count) FocusBox(form, box + 1);
+        return;
+    case key::Up:
+        e.KeyCode = 0;
+        if (box > 1) FocusBox(form, box - 1);
+        return;
+    case key::Back:
+        if (b->cursorPosition() == 0 && !b->hasSelectedText()) {
+            e.KeyCode = 0;
+            if (box > 1) FocusBox(form, box - 1);
+        }
+        return;
+    default:
+        break;
+    }
+    if (!IsYesNoBox(box)) {
+        state.typeOver.Key(*b, k, e.Shift);
+        return;
+    }
+    // A character typed into a yes/no box decides it; the keys that move the
+    // caret or page (33 to 46) and commands with Ctrl or Alt leave it.
+    const bool character = k >= key::D0 && k <= 122;
+    if (!character || (e.Shift & 6) != 0) return;
+    state.typeOver.End();
+    b->SetText(YesNoFromKey(k, b->text()));
+    b->setCursorPosition(0);
+    e.KeyCode = 0;
+}
+
+}  // namespace
+
+void ShowSettingsDialog() {
+    SettingsState& s = State();
+    CloseSettingsDialog();
+    s.form = new TForm();
+    s.typeOver.End();
+    BuildDialog(*s.form);
+    s.form->show();
+    PaintSkinPicture(*s.form, SkinForm().Image1(SkinLogo), 5, kLineTop + 6, 111, 38);
+    s.form->raise();
+    s.form->activateWindow();
+    FocusBox(*s.form, settingsbox::RandomTemplate);
+}
+
+void SettingsHandler(TForm& form, FormEvent& e) {
+    MTextBox* box = Box(form, e.Index);
+    switch (e.EventCode) {
+    case ev::Text1GotFocus:
+        if (box) State().typeOver.Enter(*box);
+        break;
+    case ev::Text1MouseDown:
+        if (box && e.Button != 2) State().typeOver.Enter(*box);
+        break;
+    case ev::Text1LostFocus:
+        if (box) RestBox(*box);
+        break;
+    case ev::Text1KeyDown:
+        BoxKey(form, e);
+        break;
+    case ev::MVButPicture1MouseDown:
+    case ev::MVButPicture1MouseUp:
+        if (e.Index == settingsbutton::Accept || e.Index == settingsbutton::Close)
+            DrawPictureButton(form.MVButPicture1[e.Index], kButtonFace,
+                              e.EventCode == ev::MVButPicture1MouseDown ? QStringLiteral("DOWN") : QStringLiteral("UP"),
+                              App().Scheme().ButtonStyle, 0, e.Index, form, 0, 0, 0);
+        break;
+    case ev::MVButPicture1Click:
+        if (e.Index == settingsbutton::Accept) Accept(form);
+        else if (e.Index == settingsbutton::Close) CloseSettingsDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+void CloseSettingsDialog() {
+    SettingsState& s = State();
+    if (!s.form) return;
+    // The dialog may close from inside one of its own events: it routes
+    // nothing more and goes once that event is over.
+    TForm* form = s.form;
+    s.form = nullptr;
+    form->Tag.clear();
+    form->hide();
+    form->deleteLater();
+}
+
+TForm* SettingsDialogForm() {
+    TForm* form = State().form;
+    return form && form->isVisible() ? form : nullptr;
+}
+
+}  // namespace mv
