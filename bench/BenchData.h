@@ -20,11 +20,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QDate>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "base/AppState.h"
@@ -50,6 +52,27 @@ inline sqlite3* BeginBulkFill(const QString& folder) {
     Exec(db, "PRAGMA synchronous = OFF");
     Exec(db, "BEGIN");
     return db;
+}
+
+// Events 1..count into TBL1 of a bulk fill: each on a day drawn from
+// `daySpread` days after `firstDay`, with the text `text(i)` and a reminder
+// type drawn from 0 to 10, at 09:05, as the editor stores them.
+inline void InsertEvents(sqlite3* db, qint64 count, std::mt19937& rng, const QDate& firstDay, int daySpread,
+                         const std::function<QByteArray(qint64)>& text) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO TBL1 (FLD1, FLD2, FLD3, FLD4, FLD5, FLD6, FLD7, FLD8) "
+                           "VALUES (?, ?, ?, ?, '', 0, '09:05:00', '')", -1, &st, nullptr);
+    for (qint64 i = 1; i <= count; ++i) {
+        const QByteArray day = firstDay.addDays(static_cast<int>(rng() % daySpread)).toString(Qt::ISODate).toLatin1();
+        const QByteArray words = text(i);
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_text(st, 2, day.constData(), static_cast<int>(day.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, words.constData(), static_cast<int>(words.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 4, static_cast<int>(rng() % 11));
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
 }
 
 // Commits and closes the fill, lets the program balance the counts of
@@ -81,6 +104,14 @@ inline bool EnsureBuilt(const QString& folder, const char* mark, const std::func
     if (ok) std::fprintf(stderr, "built in %.1f s\n", static_cast<double>(t.elapsed()) / 1000.0);
     else std::fprintf(stderr, "could not build the benchmark data in %s\n", qPrintable(folder));
     return ok;
+}
+
+// Milliseconds taken by `work`.
+inline double Millis(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
 // Runs a command to its end, its output discarded (the peer programs).

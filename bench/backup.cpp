@@ -46,22 +46,10 @@ QString Folder() {
 bool Build(const QString& folder) {
     sqlite3* db = benchdata::BeginBulkFill(folder);
     if (!db) return false;
-    sqlite3_stmt* st = nullptr;
     std::mt19937 rng(7);
-    const QDate start(2000, 1, 1);
-    sqlite3_prepare_v2(db, "INSERT INTO TBL1 (FLD1, FLD2, FLD3, FLD4, FLD5, FLD6, FLD7, FLD8) "
-                           "VALUES (?, ?, ?, ?, '', 0, '09:05:00', '')", -1, &st, nullptr);
-    for (int i = 1; i <= kEvents; ++i) {
-        const QByteArray day = start.addDays(static_cast<int>(rng() % 9000)).toString(Qt::ISODate).toLatin1();
-        const QByteArray text = QStringLiteral("Event %1 with a description of some length").arg(i).toUtf8();
-        sqlite3_bind_int(st, 1, i);
-        sqlite3_bind_text(st, 2, day.constData(), static_cast<int>(day.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 4, static_cast<int>(rng() % 11));
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    benchdata::InsertEvents(db, kEvents, rng, QDate(2000, 1, 1), 9000, [](qint64 i) {
+        return QStringLiteral("Event %1 with a description of some length").arg(i).toUtf8();
+    });
     if (!benchdata::EndBulkFill(db, folder, {"TBL1"}, kMark)) return false;
     // The settings and the templates beside it, as in every data folder.
     App().ProgramFolder = folder;
@@ -70,17 +58,8 @@ bool Build(const QString& folder) {
     return SaveSettings() && templates.open(QIODevice::WriteOnly) && templates.write(QByteArray(3000, 'x')) == 3000;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Millis(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
+using benchdata::Median;
+using benchdata::Millis;
 
 void BM_Backup_1M_BesideCp(benchmark::State& state) {
     const QString folder = Folder();

@@ -56,14 +56,7 @@ const QString kFindText = QStringLiteral("ZÜRICH");  // stored as "Zürich" in 
 // ---- Timing ----
 
 using benchdata::Median;
-
-// Milliseconds taken by `work`.
-double Millis(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
+using benchdata::Millis;
 
 struct Outcome {
     QString work, ours, beside;  // what is measured, and what stands beside it

@@ -50,20 +50,9 @@ bool BuildFixture(const QString& folder) {
     sqlite3_stmt* st = nullptr;
     std::mt19937 rng(42);
     const QDate start(2000, 1, 1);
-    sqlite3_prepare_v2(db, "INSERT INTO TBL1 (FLD1, FLD2, FLD3, FLD4, FLD5, FLD6, FLD7, FLD8) "
-                           "VALUES (?, ?, ?, ?, '', 0, ?, '')", -1, &st, nullptr);
-    for (int i = 1; i <= kEvents; ++i) {
-        const QByteArray day = start.addDays(static_cast<int>(rng() % 9000)).toString(Qt::ISODate).toLatin1();
-        const QByteArray text = QStringLiteral("Event %1 with a description of some length").arg(i).toUtf8();
-        sqlite3_bind_int(st, 1, i);
-        sqlite3_bind_text(st, 2, day.constData(), static_cast<int>(day.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 4, static_cast<int>(rng() % 11));
-        sqlite3_bind_text(st, 5, "09:05:00", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    benchdata::InsertEvents(db, kEvents, rng, start, 9000, [](qint64 i) {
+        return QStringLiteral("Event %1 with a description of some length").arg(i).toUtf8();
+    });
     sqlite3_prepare_v2(db, "INSERT INTO TBL6 (FLD1, FLD2, FLD3, FLD2KEY) VALUES (?, ?, 0, ?)", -1, &st, nullptr);
     for (int g = 1; g <= kGroups; ++g) {
         const QByteArray name = QStringLiteral("Group %1").arg(g).toUtf8();

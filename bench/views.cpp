@@ -61,23 +61,12 @@ QString FolderFor(qint64 count) {
 bool BuildFixture(const QString& folder, qint64 count) {
     sqlite3* db = benchdata::BeginBulkFill(folder);
     if (!db) return false;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO TBL1 (FLD1, FLD2, FLD3, FLD4, FLD5, FLD6, FLD7, FLD8) "
-                           "VALUES (?, ?, ?, ?, '', 0, '09:05:00', '')", -1, &st, nullptr);
     std::mt19937 rng(7);
     const qint64 every = count / kMarked;
-    for (qint64 i = 1; i <= count; ++i) {
-        const QByteArray day = kFirstDay.addDays(static_cast<int>(rng() % kDaySpread)).toString(Qt::ISODate).toLatin1();
+    benchdata::InsertEvents(db, count, rng, kFirstDay, kDaySpread, [every](qint64 i) {
         const QString word = i % every == 0 ? QString::fromLatin1(kMarker) : QStringLiteral("appointment");
-        const QByteArray text = QStringLiteral("Event %1, an %2 with a description of some length").arg(i).arg(word).toUtf8();
-        sqlite3_bind_int64(st, 1, i);
-        sqlite3_bind_text(st, 2, day.constData(), static_cast<int>(day.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 4, static_cast<int>(rng() % 11));
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+        return QStringLiteral("Event %1, an %2 with a description of some length").arg(i).arg(word).toUtf8();
+    });
     return benchdata::EndBulkFill(db, folder, {"TBL1"}, kFixtureMark);
 }
 

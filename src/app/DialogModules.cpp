@@ -11,10 +11,10 @@
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
 #include "lists/ListHooks.h"
-#include "maintenance/MaintenanceHooks.h"
-#include "maintenance/Statistics.h"
 #include "maintenance/BackupRestore.h"
+#include "maintenance/MaintenanceHooks.h"
 #include "maintenance/SettingsDialog.h"
+#include "maintenance/Statistics.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/GroupEditor.h"
@@ -88,7 +88,7 @@ void InstallDialogModules() {
     TheListHooks().RescheduleTodaysReminders = RescheduleTodaysReminders;
     TheViewHooks().ActiveReminderCount = ActiveReminderCount;
     core.OpenRecordList = ShowRecordList;
-    // The rewrite of the books and the purge wait until the list view is closed.
+    // The rewrite of the books, the purge, backup and restore wait until the list view is closed.
     MaintenanceHooks& maintenance = TheMaintenanceHooks();
     maintenance.RecordListOpen = RecordListOpen;
     // A change of "Keep Calendar Always On Top", and a restore of the data files.

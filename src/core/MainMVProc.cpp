@@ -20,6 +20,22 @@
 
 namespace mv {
 
+namespace {
+
+// The calendar with the template at CurrentTemplateIndex, or with the
+// default layout (and no template name) when it is -1.
+void ShowCurrentTemplate() {
+    AppState& app = App();
+    if (app.CurrentTemplateIndex == -1) {
+        app.Settings.CurrentTemplateName.clear();
+        ShowCalendar();
+    } else {
+        ApplyTemplate();
+    }
+}
+
+}  // namespace
+
 void StartClockTimer() {
     TForm& timers = TimerForm();
     if (!timers.Timer2.Exists(1))
@@ -75,16 +91,6 @@ void Main(const QString& dataDir, const QString& assets) {
     BuildCalendarWindow();
     ShowCurrentTemplate();
     InstallMessageHook();
-}
-
-void ShowCurrentTemplate() {
-    AppState& app = App();
-    if (app.CurrentTemplateIndex == -1) {
-        app.Settings.CurrentTemplateName.clear();
-        ShowCalendar();
-    } else {
-        ApplyTemplate();
-    }
 }
 
 void TakeUpDataFiles() {

@@ -18,9 +18,6 @@ class TForm;
 // the data files live (see ResolveProgramFolder); what the data folder lacks
 // is seeded from `assets` (ShippedAssetsFolder; empty seeds nothing).
 void Main(const QString& dataDir, const QString& assets);
-// The calendar with the template at CurrentTemplateIndex, or with the
-// default layout (and no template name) when it is -1.
-void ShowCurrentTemplate();
 // Takes up the data files again after they were replaced (a restore): the
 // templates and the settings are read anew, the calendar shows the template
 // the settings name, and today's reminders are those of the database now.
