@@ -133,6 +133,59 @@ TEST_F(DataBackupTest, ABackupWhileAWriteIsUnderWayGivesACopyThatOpens) {
     EXPECT_EQ(EventsOf(dbPath()), QStringList{"kept"});
 }
 
+// Another program writing while the backup starts: the backup waits for its
+// commit and copies one whole state, never a page of each.
+TEST_F(DataBackupTest, ABackupWaitsForAnotherProgramsWriteToEnd) {
+    AddEvent(QStringLiteral("kept"));
+    db.reset();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(dbPath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(raw, "PRAGMA cache_size = 100; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const QByteArray insert = "INSERT INTO TBL1 (FLD1, FLD3) VALUES (?, '" + QByteArray(4000, 'w') + "')";
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, insert.constData(), -1, &st, nullptr);
+        for (int i = 100; i < 2100; ++i) {
+            sqlite3_bind_int(st, 1, i);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        // Its pages are in the file now and it holds the file exclusively.
+        const bool signalled = ::write(ready[1], "x", 1) == 1;
+        ::usleep(400000);
+        const int rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        ::_exit(signalled && rc == SQLITE_OK ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    QString error;
+    const bool backedUp = BackupDataFiles(dataDir(), backupDir(), &error);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's write";
+    ASSERT_TRUE(backedUp) << error.toStdString();
+    EXPECT_EQ(DatabaseFileProblem(backupDir() + "event.mvf"), QString());
+    EXPECT_EQ(EventsOf(backupDir() + "event.mvf").size(), 2001) << "the write whole, after its commit";
+}
+
+// Named like a backup's copy or a restore's old file, but not what the
+// program writes there: kept at the start.
+TEST_F(DataBackupTest, LookAlikesOfCopiesAndOldFilesAreKept) {
+    WriteBytes(dataDir() + "Own.mvf.aside-Ab12Cd", QByteArray("\x01\x02 binary", 9));
+    WriteBytes(dataDir() + "notes.mvf.copy-Zz99Yy", "hello world");
+    WriteBytes(dataDir() + "event.mvf.copy-Qq11Ww", "SQLite format 3" + QByteArray(1, '\0') + QByteArray(100, 'x'));
+    CleanCrashLeftovers(dataDir());
+    EXPECT_EQ(Files(dataDir()), (QStringList{"Own.mvf.aside-Ab12Cd", "notes.mvf.copy-Zz99Yy"}));
+}
+
 TEST_F(DataBackupTest, AFailedBackupSaysWhyAndKeepsTheEarlierOne) {
     AddEvent(QStringLiteral("first"));
     WriteLineFiles(QStringLiteral("First"));
