@@ -18,9 +18,12 @@ constexpr double kNoticeWidth = 250;
 
 QString Shown(const QString& folder) { return QDir::toNativeSeparators(folder); }
 
-// Backup and restore need every window on the database closed.
-bool WindowsOpen() {
-    if (!DatabaseInUse()) return false;
+// True, after the notice asking to close them, while windows stand in the
+// way: the record list view for a backup (the engine copies an open database
+// consistently), anything holding the database for a restore (its file is
+// replaced).
+bool WindowsOpen(bool anyHolder) {
+    if (!(anyHolder ? DatabaseInUse() : RunHook(TheMaintenanceHooks().RecordListOpen))) return false;
     ShowNotice(kCloseAllWindows, kProgramTitle, kNoticeWidth);
     return true;
 }
@@ -48,7 +51,7 @@ BackupPlace WorkOutBackupFolder() {
 }
 
 void BackupData() {
-    if (WindowsOpen()) return;
+    if (WindowsOpen(false)) return;
     const QString title = QStringLiteral("Backup Data");
     if (CanOpenDatabase() == 0) {
         ShowNotice(QStringLiteral("Could Not Open DB File.\nMay Be In Use Or Damaged.\nPurge Data And Try Again."),
@@ -71,7 +74,7 @@ void BackupData() {
 }
 
 void RestoreData() {
-    if (WindowsOpen()) return;
+    if (WindowsOpen(true)) return;
     const QString title = QStringLiteral("Restore Data");
     QString folder;
     if (!BackupFolderFor(title, folder)) return;

@@ -100,6 +100,21 @@ TEST_F(BackupRestoreTest, BothAreRefusedWhileTheRecordListIsOpen) {
     EXPECT_FALSE(QFileInfo::exists(dataDir() + "BackupMV"));
 }
 
+// An editor holds the database without the list: the backup copies it as it
+// stands; the restore, which replaces its file, waits.
+TEST_F(BackupRestoreTest, AnOpenDatabaseIsBackedUpButNotReplaced) {
+    auto held = mv::OpenEventDatabase();
+    ASSERT_TRUE(held);
+    BackUp();
+    EXPECT_EQ(ModalAnswers::Texts().back(), kCopied);
+    ModalAnswers::Clear();
+    ModalAnswers::Queue({"Enter"});
+    mv::RestoreData();
+    EXPECT_EQ(ModalAnswers::Texts(), QStringList{kCloseAll});
+    held.reset();
+    EXPECT_EQ(Events(), QStringList{"Dentist"});
+}
+
 TEST_F(BackupRestoreTest, NoToTheQuestionCopiesNothing) {
     ModalAnswers::Queue({"N"});
     mv::BackupData();
