@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/CalendarWindow.h"
 #include "core/CoreHooks.h"
@@ -31,6 +32,7 @@ struct CalendarEventState {
     QRect workAreaForTests;
     int hoverIndex = 0;       // the day the hover frame stands on
     bool dragPending = false;  // a drag started and its release is still to come
+    QDate lastTickDay;         // the day of the clock's last tick
 };
 
 CalendarEventState& State() { return Module<CalendarEventState>(); }
@@ -101,18 +103,22 @@ void StartDrag(TForm& form) {
     DragWindow(form);
 }
 
-// The clock shows the time in the first three seconds of each minute, and
-// in the minute after midnight the calendar turns to the new day.
+// The clock follows the minute on whatever second a tick lands: a busy or
+// sleeping machine may skip the first seconds of a minute, or midnight itself.
+// On the first tick of a new day the calendar turns to it.
 void ClockTick(TForm& form, int index) {
     const QDateTime now = TheClock().Now();
-    if (now.time().second() <= 2)
-        if (MLabel* clock = CalendarLabel(obj::Time)) clock->SetCaption(ClockText(now.time()));
+    if (MLabel* clock = CalendarLabel(obj::Time)) {
+        const QString text = ClockText(now.time());
+        if (clock->Caption() != text) clock->SetCaption(text);
+    }
     if (QTimer* timer = form.FormKind() == TForm::Kind::Timers ? form.Timer2[index] : nullptr) {
         timer->setInterval(1000);
         if (!timer->isActive()) timer->start();
     }
     const QDate today = now.date();
-    if (now.time().hour() == 0 && now.time().minute() == 0 && App().ShownDate != today) {
+    const QDate last = std::exchange(State().lastTickDay, today);
+    if (last.isValid() && last != today && App().ShownDate != today) {
         App().ShownDate = today;
         RefreshMonth();
     }

@@ -225,21 +225,21 @@ protected:
     QString ClockCaption() { return Label(mv::obj::Time).Caption(); }
 };
 
-TEST_F(ClockTest, CaptionChangesInTheFirstThreeSecondsOfAMinute) {
+TEST_F(ClockTest, CaptionFollowsTheMinuteWhicheverSecondATickLandsOn) {
     mv::StartClockTimer();
     Label(mv::obj::Time).SetCaption("x");
     const QDate day(2026, 1, 15);
     Tick(QDateTime(day, QTime(9, 5, 1)));
     EXPECT_EQ(ClockCaption(), "9:5 AM");
     Tick(QDateTime(day, QTime(9, 6, 3)));
-    EXPECT_EQ(ClockCaption(), "9:5 AM") << "second 3 leaves the caption";
-    Tick(QDateTime(day, QTime(21, 10, 2)));
+    EXPECT_EQ(ClockCaption(), "9:6 AM") << "a tick that missed the minute's first seconds still shows it";
+    Tick(QDateTime(day, QTime(21, 10, 59)));
     EXPECT_EQ(ClockCaption(), "9:10 PM");
-    Tick(QDateTime(day, QTime(0, 0, 0)));
+    Tick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
     EXPECT_EQ(ClockCaption(), "12:0 AM");
 }
 
-TEST_F(ClockTest, AtMidnightTheCalendarTurnsToTheNewDay) {
+TEST_F(ClockTest, OnTheFirstTickOfANewDayTheCalendarTurnsToIt) {
     mv::StartClockTimer();
     ShowAt(QDate(2025, 11, 1));
     Tick(QDateTime(QDate(2026, 1, 15), QTime(23, 59, 59)));
@@ -250,8 +250,12 @@ TEST_F(ClockTest, AtMidnightTheCalendarTurnsToTheNewDay) {
     EXPECT_FALSE(Label(Today).isHidden());
     EXPECT_EQ(Label(Today).Caption(), "16");
     ShowAt(QDate(2026, 2, 1));
-    Tick(QDateTime(QDate(2026, 1, 17), QTime(0, 1, 0)));
-    EXPECT_EQ(mv::App().ShownDate, QDate(2026, 2, 1)) << "only in the minute 00:00";
+    Tick(QDateTime(QDate(2026, 1, 16), QTime(0, 1, 0)));
+    EXPECT_EQ(mv::App().ShownDate, QDate(2026, 2, 1)) << "a month browsed to stays until the next day";
+    // A machine asleep over midnight wakes in the small hours: the day turns
+    // on its first tick.
+    Tick(QDateTime(QDate(2026, 1, 17), QTime(3, 12, 30)));
+    EXPECT_EQ(mv::App().ShownDate, QDate(2026, 1, 17));
 }
 
 }  // namespace
