@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -36,6 +37,7 @@
 #include "core/DataFolder.h"
 #include "core/MainMVProc.h"
 #include "core/TemplateRecord.h"
+#include "forms/DesktopSession.h"
 #include "forms/Fonts.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
@@ -439,23 +441,36 @@ void FullScreenSeeThroughCalendar(const QString& folder) {
     ApplyTemplate();
 }
 
+// Until the screen shows everything asked so far: Qt paints what is due and
+// hands it to the display server; the server applies the shape and the
+// picture, and what it exposes in doing so is painted in its turn.
+void Settle() {
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        WaitForDisplay();
+    }
+}
+
 void BM_MonthChange_FullScreen(benchmark::State& state) {
     const QString folder = BenchDataFolder() + QStringLiteral("calendar/");
     QDir().mkpath(folder);
     FullScreenSeeThroughCalendar(folder);
     TForm& window = *CalendarForm();
+    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) Settle();
+    Settle();
     Outcome row{QStringLiteral("month change at 1920 x 1080, see-through, with the repaint"),
                 QStringLiteral("next month, shape, repaint"), QString(), 0, 0, 8.0, true};
     Compare(
         state, row,
         [&] {
-            // The mean of twelve changes, so every length of month comes round.
+            // The mean of twelve changes, so every length of month comes round;
+            // each until the server has shown it, as a press on the month arrow.
             return Millis([&] {
                        for (int i = 0; i < 12; ++i) {
-                           const QDate shown = App().ShownDate;  // as the month arrow does
+                           const QDate shown = App().ShownDate;
                            App().ShownDate = QDate(shown.year(), shown.month(), 1).addMonths(1);
                            RefreshMonth();
-                           window.repaint();
+                           Settle();
                        }
                    }) /
                    12.0;

@@ -156,9 +156,19 @@ void ShowOnAllWorkspaces(QWidget& window) {
     sticky->Follow(true);
 }
 
+void WaitForDisplay() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    // The server answers requests in order: its answer comes after all before it are done.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 #else
 
 void ShowOnAllWorkspaces(QWidget&) {}
+void WaitForDisplay() {}
 
 #endif
 

@@ -24,4 +24,8 @@ void UseXWaylandOnWayland(int argc, char** argv);
 // each time it is shown. Only on X11.
 void ShowOnAllWorkspaces(QWidget& window);
 
+// Waits until the display server has carried out everything asked of it so
+// far (on X11 a round trip); returns at once on other platforms.
+void WaitForDisplay();
+
 }  // namespace mv
