@@ -84,11 +84,11 @@ void BM_RegionOfFullScreenCalendar(benchmark::State& state) {
     for (auto _ : state) {
         ClearWindowRegion();
         BuildWindowRegion();
-        benchmark::DoNotOptimize(window.mask().rectCount());
+        benchmark::DoNotOptimize(window.Shape().rectCount());
     }
     state.counters["width"] = window.width();
     state.counters["height"] = window.height();
-    state.counters["rectangles"] = window.mask().rectCount();
+    state.counters["rectangles"] = window.Shape().rectCount();
 }
 BENCHMARK(BM_RegionOfFullScreenCalendar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -218,7 +218,8 @@ void CalendarEvent(TForm& form, FormEvent& e) {
 void RefreshMonth() {
     LayoutMonth();
     SetMonthCaptions();
-    ClearWindowRegion();
+    // The new shape replaces the old at once: removing the old first would
+    // show the whole rectangle for a moment and cost the server a second reshape.
     BuildWindowRegion();
 }
 

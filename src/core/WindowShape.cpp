@@ -86,9 +86,11 @@ void BuildWindowRegion() {
         if (!image->isHidden()) hidden.push_back(image);
         image->hide();
     }
-    // grab() renders the window off-screen, so it needs no place above the others.
+    // Rendered off-screen, so the window needs no place above the others;
+    // straight into the format the runs are read from.
     form->show();
-    const QImage capture = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage capture(form->size(), QImage::Format_RGB32);
+    form->render(&capture);
     const std::vector<QRect> runs = OpaqueRuns(capture);
     if (runs.empty() && App().RegionRetries <= 2) {
         // Nothing opaque: most likely the window was not drawn yet. Applying
@@ -98,7 +100,7 @@ void BuildWindowRegion() {
         ApplyTemplate();
         return;
     }
-    form->setMask(RegionFromRuns(runs, form->size()));
+    form->SetShape(RegionFromRuns(runs, form->size()));
     for (MImage* image : hidden) {
         BlendNavigationImage(*image, capture);
         image->show();
@@ -122,7 +124,7 @@ void StackCalendar() {
 void ClearWindowRegion() {
     TForm* form = CalendarForm();
     if (!form) return;
-    form->clearMask();
+    form->SetShape(QRegion());
     form->update();
 }
 

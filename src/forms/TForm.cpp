@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 #include <set>
 
 #include "base/AppState.h"
@@ -166,7 +167,7 @@ void TForm::Unload() {
               ButTextLabel4, ButImage1, ButImage2, ButImage3, ButImage4, ButShape1, ButShape2, ButShape3,
               ButShape4, ButLine1, ButLine2, ButLine3, ButLine4, Timer1, Timer2, Timer3);
     hide();
-    clearMask();
+    SetShape(QRegion());
     Tag.clear();
     loaded_ = false;
     label1Pressed_ = false;
@@ -232,6 +233,14 @@ void TForm::ApplyWindowFlags() {
     setWindowFlags(f);
     if (wasVisible) show();  // changing the flags hides the window
 }
+
+void TForm::SetShape(const QRegion& shape) {
+    if (!windowHandle() && shape.isEmpty()) return;
+    winId();  // the native window, made now when the form was never shown
+    if (windowHandle()->mask() != shape) windowHandle()->setMask(shape);
+}
+
+QRegion TForm::Shape() const { return windowHandle() ? windowHandle()->mask() : QRegion(); }
 
 void TForm::SetTopmost(bool on) {
     if (topmost_ == on && !(on && bottommost_)) return;

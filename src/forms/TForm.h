@@ -116,6 +116,13 @@ public:
     QImage& Canvas();
     void ClearCanvas();
 
+    // The window's shape on the screen: only its pixels inside the region
+    // show and take the mouse; an empty region is the whole rectangle. It is
+    // the native window's alone, not a widget mask, which would make each
+    // repaint clip every control to the shape's thousands of rectangles.
+    void SetShape(const QRegion& shape);
+    QRegion Shape() const;
+
     // Window stacking: above all windows, or at the bottom of the stack.
     void SetTopmost(bool on);
     void SetBottommost(bool on);

@@ -95,7 +95,7 @@ TEST_F(StartupTest, WithoutTemplatesTheDefaultLayoutIsShown) {
     EXPECT_TRUE(Shown(obj::Sunday));
     EXPECT_EQ(Label(obj::Sunday).pos(), QPoint(210, 338));  // (70, 150)
     EXPECT_FALSE(Shown(obj::Time));
-    EXPECT_FALSE(Window().mask().isEmpty());
+    EXPECT_FALSE(Window().Shape().isEmpty());
     mvtest::SaveScreenshot(&Window(), "calendar-default-layout");
     RemoveMessageHook();
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "core/CalendarFixture.h"
+#include "core/CalendarEvent.h"
 #include "core/CoreHooks.h"
 #include "core/RegionRuns.h"
 
@@ -40,6 +41,12 @@ TEST(OpaqueRuns, OneRectanglePerRunNeverTheLastColumn) {
         {"a fully opaque row", {"######"}, {QRect(0, 0, 5, 1)}},
         {"rows in order", {"#..#..", "......", ".##..."}, {QRect(0, 0, 1, 1), QRect(3, 0, 1, 1), QRect(1, 2, 2, 1)}},
         {"nothing opaque", {"......", ",,,,,,"}, {}},
+        // Rows wider than the eight pixels read at a time: runs and gaps
+        // across their bounds, and the rest of a row after the last eight.
+        {"wide rows",
+         {"..........##########,,,,,,,,,#", "#############################.",
+          ".........#.........#........##"},
+         {QRect(10, 0, 10, 1), QRect(0, 1, 29, 1), QRect(9, 2, 1, 1), QRect(19, 2, 1, 1), QRect(28, 2, 1, 1)}},
     };
     for (const Case& c : cases) EXPECT_EQ(OpaqueRuns(Picture(c.rows)), c.runs) << c.name;
 }
@@ -86,7 +93,7 @@ protected:
 
 TEST_F(WindowShapeTest, ShapeFollowsTheOpaquePixels) {
     UseTemplate(GridJson("Grid"));
-    const QRegion mask = Window().mask();
+    const QRegion mask = Window().Shape();
     EXPECT_FALSE(mask.isEmpty());
     EXPECT_EQ(mask, ExpectedShape());
     EXPECT_NE(mask, QRegion(Window().rect()));
@@ -96,19 +103,45 @@ TEST_F(WindowShapeTest, ShapeFollowsTheOpaquePixels) {
     EXPECT_EQ(App().RegionRetries, 0);
 }
 
+TEST_F(WindowShapeTest, MonthChangeGivesTheShapeOfAFreshStartInThatMonth) {
+    const struct {
+        const char* name;
+        const char* extra;
+        QDate from, to;
+    } cases[] = {
+        {"four week rows to six", "", {2026, 2, 1}, {2026, 8, 1}},
+        {"six week rows back to five", "", {2026, 8, 1}, {2026, 9, 1}},
+        {"six week rows into the month of today", "", {2025, 11, 1}, {2026, 1, 1}},
+        {"days arranged down the columns, a leap February to March", R"(, "arrangeWeekDays": 1)", {2024, 2, 1},
+         {2024, 3, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App().ShownDate = c.to;
+        UseTemplate(GridJson("Grid", c.extra));
+        const QRegion fresh = Window().Shape();
+        App().ShownDate = c.from;
+        ApplyTemplate();
+        ASSERT_NE(Window().Shape(), fresh);
+        ShowMonthOf(c.to);
+        EXPECT_EQ(Window().Shape(), fresh);
+        EXPECT_EQ(Window().Shape(), ExpectedShape());
+    }
+}
+
 TEST_F(WindowShapeTest, AllSeeThroughTemplateGivesTheRectangleAfterThreeRepeats) {
     const QByteArray json = SeeThroughJson("Nothing");
     const qint64 before = clock().TickCount();
     UseTemplate(json);
     EXPECT_EQ(App().RegionRetries, 3);
     EXPECT_EQ(clock().TickCount() - before, 3 * 500);  // three repeats, 500 ms apart
-    EXPECT_EQ(Window().mask(), QRegion(0, 0, Window().width(), Window().height() + 1));
+    EXPECT_EQ(Window().Shape(), QRegion(0, 0, Window().width(), Window().height() + 1));
 
     // Later applications repeat nothing.
     ApplyTemplate();
     EXPECT_EQ(App().RegionRetries, 3);
     EXPECT_EQ(clock().TickCount() - before, 3 * 500);
-    EXPECT_EQ(Window().mask(), QRegion(0, 0, Window().width(), Window().height() + 1));
+    EXPECT_EQ(Window().Shape(), QRegion(0, 0, Window().width(), Window().height() + 1));
 }
 
 TEST_F(WindowShapeTest, RepeatThatFindsPixelsKeepsItsShape) {
@@ -124,8 +157,8 @@ TEST_F(WindowShapeTest, RepeatThatFindsPixelsKeepsItsShape) {
     ApplyTemplate();
     EXPECT_EQ(applications, 2);
     EXPECT_EQ(App().RegionRetries, 1);
-    EXPECT_EQ(Window().mask(), ExpectedShape());
-    EXPECT_NE(Window().mask(), QRegion(0, 0, Window().width(), Window().height() + 1));
+    EXPECT_EQ(Window().Shape(), ExpectedShape());
+    EXPECT_NE(Window().Shape(), QRegion(0, 0, Window().width(), Window().height() + 1));
 }
 
 TEST_F(WindowShapeTest, TransparentNavigationImageShowsWhatLiesBeneath) {
@@ -148,7 +181,7 @@ TEST_F(WindowShapeTest, TransparentNavigationImageShowsWhatLiesBeneath) {
     EXPECT_NE(QColor(picture.pixel(19, 0)), QColor(192, 192, 192));
     // Not marked transparent: the picture stays as it is, its silver is cut away by the shape.
     EXPECT_EQ(QColor(plain.Picture().toImage().pixel(19, 0)), QColor(192, 192, 192));
-    EXPECT_FALSE(Window().mask().contains(plain.geometry().topRight()));
+    EXPECT_FALSE(Window().Shape().contains(plain.geometry().topRight()));
 }
 
 TEST_F(WindowShapeTest, MovedPictureIsFoundInImagesByItsName) {
@@ -184,7 +217,7 @@ TEST_F(WindowShapeTest, NormalModeSetsCursorsAndTheTag) {
 
 TEST_F(WindowShapeTest, ClearedRegionShowsTheWholeRectangle) {
     UseTemplate(GridJson("Grid"));
-    ASSERT_FALSE(Window().mask().isEmpty());
+    ASSERT_FALSE(Window().Shape().isEmpty());
     ClearWindowRegion();
-    EXPECT_TRUE(Window().mask().isEmpty());
+    EXPECT_TRUE(Window().Shape().isEmpty());
 }

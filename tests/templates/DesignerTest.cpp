@@ -23,7 +23,7 @@ TEST_F(DesignerTest, MenuEntersDesignModeAndEscLeavesIt) {
     Key(Qt::Key_Escape);
     ASSERT_FALSE(DesignerActive());
     EXPECT_EQ(Window().Tag, "1");
-    ASSERT_FALSE(Window().mask().isEmpty());  // normal mode: cut to its opaque pixels
+    ASSERT_FALSE(Window().Shape().isEmpty());  // normal mode: cut to its opaque pixels
 
     Click(&Label(obj::Month), Qt::RightButton);
     ASSERT_TRUE(MenuShown());
@@ -39,7 +39,7 @@ TEST_F(DesignerTest, MenuEntersDesignModeAndEscLeavesIt) {
 
     EXPECT_TRUE(DesignerActive());
     EXPECT_FALSE(MenuShown());
-    EXPECT_TRUE(Window().mask().isEmpty());  // the whole rectangle, grey parts too
+    EXPECT_TRUE(Window().Shape().isEmpty());  // the whole rectangle, grey parts too
     EXPECT_EQ(App().ModalDialogOpen, 1);
     EXPECT_EQ(Object(obj::Month)->toolTip(),
               " Month - Left Click To Move or Stretch , Right Click To Edit Properties ");

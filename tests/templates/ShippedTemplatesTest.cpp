@@ -24,7 +24,7 @@ class ShippedTemplatesTest : public CalendarFixture {
 protected:
     // The calendar over a coloured desktop, cut to its shape, as the window shows on one.
     void SaveTemplatePicture(const QString& name) {
-        const QRegion shape = Window().mask();
+        const QRegion shape = Window().Shape();
         QImage desktop(Window().size(), QImage::Format_RGB32);
         desktop.fill(QColor(46, 139, 87));
         QPainter p(&desktop);
@@ -93,7 +93,7 @@ TEST_F(ShippedTemplatesTest, EachTemplateShowsWithItsPicturesAndShape) {
         const QString name = App().Settings.CurrentTemplateName;
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(App().RegionRetries, 0);
-        const QRegion shape = Window().mask();
+        const QRegion shape = Window().Shape();
         EXPECT_FALSE(shape.isEmpty());
         // Rounded corners or floating text: never the plain rectangle.
         EXPECT_NE(shape, QRegion(Window().rect()));
