@@ -14,6 +14,7 @@
 
 #include "BenchData.h"
 #include "app/DialogModules.h"
+#include "core/CalendarEvent.h"
 #include "core/CalendarWindow.h"
 #include "core/DataFolder.h"
 #include "core/TemplateRecord.h"
@@ -99,10 +100,7 @@ void BM_MonthChange(benchmark::State& state) {
     AppState& app = App();
     for (auto _ : state) {
         app.ShownDate = app.ShownDate.addMonths(1);
-        LayoutMonth();
-        SetMonthCaptions();
-        ClearWindowRegion();
-        BuildWindowRegion();
+        RefreshMonth();
     }
     state.counters["width"] = CalendarForm()->width();
     state.counters["height"] = CalendarForm()->height();
