@@ -14,13 +14,15 @@ JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 SUDO   := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Debian packages the project needs to build, test and run.
+# Debian packages the project needs to build, test and run (calcurse and the
+# Python calendar and vCard packages read the files the program exports).
 PACKAGES := cmake ninja-build g++ pkg-config \
             qt6-base-dev qt6-multimedia-dev libqt6multimedia6 \
-            libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev \
+            libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev libical-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick ncal ccache dbus-daemon poppler-utils
+            xvfb xauth xdotool imagemagick ncal ccache dbus-daemon poppler-utils \
+            calcurse python3-icalendar python3-vobject
 
 # What make bench needs besides: the peer programs of the reminder and the books benchmarks.
 BENCH_PACKAGES := remind ledger

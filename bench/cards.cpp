@@ -22,7 +22,7 @@
 
 #include "BenchData.h"
 #include "base/AppState.h"
-#include "organiser/CardImport.h"
+#include "interchange/CardImport.h"
 #include "storage/TBLProc.h"
 
 namespace {

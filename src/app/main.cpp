@@ -6,6 +6,7 @@
 #include <QDir>
 #include <sys/stat.h>
 
+#include "app/CommandLine.h"
 #include "app/DialogModules.h"
 #include "base/AppState.h"
 #include "core/DataFolder.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     // The data folder, the organiser, the settings with the password hash,
     // backups: everything the program creates is the user's alone.
     ::umask(077);
+    // The commands for scripts need no display: no QApplication for them.
+    if (mv::IsCommandLineRun(argc, argv)) return mv::RunCommandLine(argc, argv);
     mv::UseXWaylandOnWayland(argc, argv);
     QApplication app(argc, argv);
     mv::SetModuleInstaller(mv::InstallDialogModules);
@@ -30,8 +33,6 @@ int main(int argc, char** argv) {
 
     QCommandLineParser options;
     options.setApplicationDescription("Tolvenmark Murvane: a desktop calendar and organiser.");
-    options.addHelpOption();
-    options.addVersionOption();
     const QCommandLineOption dataDir("data-dir", "Keep the data files in DIR.", "DIR");
     options.addOption(dataDir);
     options.process(app);

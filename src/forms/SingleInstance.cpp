@@ -107,6 +107,17 @@ FolderClaim SingleInstance::Claim(const QString& folder, int waitMs) {
     }
 }
 
+FolderClaim SingleInstance::ClaimForCommand(const QString& folder, int waitMs) {
+    const QString canonical = CanonicalFolder(folder);
+    if (!QFileInfo(canonical).isDir()) return FolderClaim::Unlockable;
+    lock_ = std::make_unique<QLockFile>(canonical + u'/' + QLatin1String(kFolderLockName));
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(waitMs)) return FolderClaim::Owner;
+    const bool held = lock_->error() == QLockFile::LockFailedError;
+    lock_.reset();
+    return held ? FolderClaim::Held : FolderClaim::Unlockable;
+}
+
 bool SingleInstance::Listening() const { return server_->isListening(); }
 
 void SingleInstance::Listen(const QString& socketPath) {

@@ -48,6 +48,10 @@ public:
     // cleared); when another program holds it, its socket is tried until it
     // answers or `waitMs` have passed (it may be starting up this moment).
     FolderClaim Claim(const QString& folder, int waitMs = 5000);
+    // Claims the folder for a command of the command line: the lock alone,
+    // waited for up to `waitMs` while another program holds it (Held after
+    // that); no message is handed over and no later start is listened for.
+    FolderClaim ClaimForCommand(const QString& folder, int waitMs);
     // True while the owner listens for later starts.
     bool Listening() const;
     // Messages of later starts received so far; each also calls OpenTodayListRequested().

@@ -12,7 +12,7 @@
 #include "forms/MBIBFormModal.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
-#include "organiser/CardImport.h"
+#include "interchange/CardImport.h"
 #include "organiser/RecordEditor.h"
 #include "storage/Schema.h"
 #include "storage/TBLProc.h"

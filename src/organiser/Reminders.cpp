@@ -164,34 +164,6 @@ void PlaySound(const QString& path) {
 
 }  // namespace
 
-bool RemindsOn(int typeCode, const QDate& day, const QDate& today) {
-    if (!day.isValid() || !today.isValid()) return false;
-    const bool started = day <= today;
-    const int months = (today.year() - day.year()) * 12 + today.month() - day.month();
-    switch (typeCode) {
-    case YesOnTime:
-    case OnDate:
-        return day == today;
-    case DailyOnTime:
-    case Hourly:
-        return started;
-    case DailyOnStartUp:
-        return true;
-    case Weekly:
-        return started && day.daysTo(today) % 7 == 0;
-    case Monthly:
-        return started && day.day() == today.day();
-    case Quarterly:
-        return started && day.day() == today.day() && months % 3 == 0;
-    case HalfYearly:
-        return started && day.day() == today.day() && months % 6 == 0;
-    case Yearly:
-        return started && day.day() == today.day() && day.month() == today.month();
-    default:
-        return false;
-    }
-}
-
 void ScheduleReminders(const QDate& day, int startUp) {
     const QDateTime now = TheClock().Now();
     StartWatch();

@@ -76,8 +76,4 @@ TForm* ReminderWindowForm();
 // now, as its own timer does every few seconds.
 void WatchReminderClock();
 
-// Whether a reminder of the type code dated `day` belongs to `today` at all,
-// whatever its time: the day arithmetic of the kinds.
-bool RemindsOn(int typeCode, const QDate& day, const QDate& today);
-
 }  // namespace mv

@@ -901,12 +901,17 @@ std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVarian
 }
 
 bool Database::Execute(const QString& jetSql) {
-    if (!IsOpen()) return false;
     QString sql;
-    if (!Translate(jetSql, sql)) return false;
+    return IsOpen() && Translate(jetSql, sql) && ExecuteSql(sql);
+}
+
+bool Database::ExecuteSql(const QString& sql, const QVariantList& values) {
+    if (!IsOpen()) return false;
     Connection& conn = *state_->conn;
     OwnedStatement st = conn.Prepare(sql);
     if (!st) return false;
+    for (int i = 0; i < values.size(); ++i)
+        if (BindValue(st.get(), i + 1, values[i]) != SQLITE_OK) return false;
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }

@@ -148,6 +148,10 @@ public:
     // Runs a query in the old dialect that changes records; false (after a
     // notice) when it fails.
     bool Execute(const QString& jetSql);
+    // Runs one statement of SQLite SQL that changes what the layer keeps
+    // beside the six tables, with ?-parameters bound to `values`; false
+    // (after a notice) when it fails.
+    bool ExecuteSql(const QString& sql, const QVariantList& values = {});
     // Transactions, nestable. CommitTrans false (after a notice) when the
     // changes could not be written; they are then undone.
     bool BeginTrans();

@@ -114,6 +114,34 @@ int ReminderTypeCode(const QString& text) {
     return 0;
 }
 
+bool RemindsOn(int typeCode, const QDate& day, const QDate& today) {
+    if (!day.isValid() || !today.isValid()) return false;
+    const bool started = day <= today;
+    const int months = (today.year() - day.year()) * 12 + today.month() - day.month();
+    switch (typeCode) {
+    case 1:  // Yes[On Time]
+    case 5:  // On Date
+        return day == today;
+    case 2:  // Daily[On Time]
+    case 4:  // Hourly
+        return started;
+    case 3:  // Daily[On StartUp]
+        return true;
+    case 6:  // Weekly
+        return started && day.daysTo(today) % 7 == 0;
+    case 7:  // Monthly
+        return started && day.day() == today.day();
+    case 8:  // Quarterly
+        return started && day.day() == today.day() && months % 3 == 0;
+    case 9:  // Half-Yearly
+        return started && day.day() == today.day() && months % 6 == 0;
+    case 10:  // Yearly
+        return started && day.day() == today.day() && day.month() == today.month();
+    default:
+        return false;
+    }
+}
+
 QString MediaPathForStore(const QString& path) { return path.left(kMediaPathLength); }
 
 QString ResolveMediaPath(const QString& table, const QString& field, const QString& storedPath) {

@@ -50,6 +50,9 @@ inline constexpr int kReminderTypeCount = 11;
 QString ReminderTypeText(int code);
 // The code of one of the eleven texts, compared exactly; 0 for any other text.
 int ReminderTypeCode(const QString& text);
+// Whether a reminder of the type code dated `day` belongs to `today` at all,
+// whatever its time: the day arithmetic of the kinds.
+bool RemindsOn(int typeCode, const QDate& day, const QDate& today);
 
 // ---- Media paths ----
 

@@ -8,7 +8,7 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
-#include "organiser/CardImport.h"
+#include "interchange/CardImport.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/TBLProc.h"
 #include "support/TestSupport.h"

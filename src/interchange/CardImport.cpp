@@ -1,4 +1,4 @@
-#include "organiser/CardImport.h"
+#include "interchange/CardImport.h"
 
 #include <QFile>
 #include <QStringDecoder>

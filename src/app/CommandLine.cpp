@@ -1,0 +1,191 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <optional>
+#include <termios.h>
+#include <unistd.h>
+
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "core/DataFolder.h"
+#include "core/PasswordHash.h"
+#include "forms/SingleInstance.h"
+#include "interchange/Agenda.h"
+#include "interchange/IcsEvents.h"
+#include "storage/SettingsRecord.h"
+#include "storage/StorageUi.h"
+#include "storage/TBLProc.h"
+
+namespace mv {
+
+namespace {
+
+enum Exit { kDone = 0, kFailed = 1, kStillRunning = 2, kWrongPassword = 3, kUsage = 64 };
+
+constexpr const char* kCommands[] = {"--export-ics", "--import-ics", "--agenda", "--help", "-h", "--help-all",
+                                     "--version", "-v", "-?"};
+constexpr int kDefaultWaitSeconds = 30;
+constexpr int kLongestAgenda = 366;
+
+// Storage's notices on standard error; its questions are answered No.
+class TerminalStorageUi final : public StorageUi {
+public:
+    void Notice(const StorageMessage& m) override {
+        std::fprintf(stderr, "murvane: %s\n", qPrintable(m.Text.simplified()));
+    }
+};
+
+void Say(const QString& text) { std::fprintf(stderr, "murvane: %s\n", qPrintable(text)); }
+
+QString ReadPassword() {
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fprintf(stderr, "Password: ");
+        std::fflush(stderr);
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString entry = in.readLine();
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    return entry;
+}
+
+std::optional<QDate> DateOption(const QCommandLineParser& p, const QString& name) {
+    if (!p.isSet(name)) return QDate();
+    const QDate d = QDate::fromString(p.value(name), Qt::ISODate);
+    if (!d.isValid()) {
+        Say(QStringLiteral("--%1 takes a day as YYYY-MM-DD, not \"%2\"").arg(name, p.value(name)));
+        return std::nullopt;
+    }
+    return d;
+}
+
+}  // namespace
+
+bool IsCommandLineRun(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* c : kCommands)
+            if (qstrcmp(argv[i], c) == 0 || QByteArray(argv[i]).startsWith(QByteArray(c) + '=')) return true;
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    app.setApplicationName("murvane");
+    app.setApplicationVersion(MURVANE_VERSION);
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Tolvenmark Murvane: a desktop calendar and organiser.\n"
+        "Without a command it shows the calendar; a command runs without a window and ends.");
+    p.addHelpOption();
+    p.addVersionOption();
+    p.addOptions({
+        {"data-dir", "Keep the data files in DIR.", "DIR"},
+        {"export-ics", "Write the events to FILE as iCalendar (all, or those of --from..--to).", "FILE"},
+        {"from", "With --export-ics or --agenda: the first day, YYYY-MM-DD.", "DATE"},
+        {"to", "With --export-ics: the last day, YYYY-MM-DD.", "DATE"},
+        {"import-ics", "Read the events of the iCalendar FILE into the organiser.", "FILE"},
+        {"agenda", "Print the events and reminders of today, or of the next DAYS days (1 to 366)."},
+        {"wait", "How long a command waits for a running calendar to close (default 30).", "SECONDS"},
+    });
+    p.addPositionalArgument("DAYS", "With --agenda: the number of days.", "[DAYS]");
+    p.process(app);  // --help, --version and unknown options end here
+
+    const int commands = int(p.isSet("export-ics")) + int(p.isSet("import-ics")) + int(p.isSet("agenda"));
+    if (commands != 1) {
+        Say(QStringLiteral("give one of --export-ics, --import-ics or --agenda (see --help)"));
+        return kUsage;
+    }
+    const auto from = DateOption(p, "from"), to = DateOption(p, "to");
+    if (!from || !to) return kUsage;
+    if ((to->isValid() && !p.isSet("export-ics")) || (from->isValid() && p.isSet("import-ics"))) {
+        Say(QStringLiteral("--from goes with --export-ics and --agenda, --to with --export-ics"));
+        return kUsage;
+    }
+    if (from->isValid() && to->isValid() && *from > *to) {
+        Say(QStringLiteral("--from %1 lies after --to %2").arg(p.value("from"), p.value("to")));
+        return kUsage;
+    }
+    int days = 1;
+    const QStringList extra = p.positionalArguments();
+    if (extra.size() > 1 || (!extra.isEmpty() && !p.isSet("agenda"))) {
+        Say(QStringLiteral("unexpected argument \"%1\"").arg(extra.last()));
+        return kUsage;
+    }
+    if (!extra.isEmpty()) {
+        bool ok = false;
+        days = extra.first().toInt(&ok);
+        if (!ok || days < 1 || days > kLongestAgenda) {
+            Say(QStringLiteral("--agenda takes a number of days from 1 to %1, not \"%2\"")
+                    .arg(kLongestAgenda)
+                    .arg(extra.first()));
+            return kUsage;
+        }
+    }
+    bool waitOk = true;
+    const int waitSeconds = p.isSet("wait") ? p.value("wait").toInt(&waitOk) : kDefaultWaitSeconds;
+    if (!waitOk || waitSeconds < 0) {
+        Say(QStringLiteral("--wait takes a number of seconds, not \"%1\"").arg(p.value("wait")));
+        return kUsage;
+    }
+
+    AppState& state = App();
+    state.ProgramFolder = ResolveProgramFolder(p.value("data-dir"));
+    state.storageUi = std::make_shared<TerminalStorageUi>();
+    const QString folder = state.ProgramFolder;
+    if (!p.isSet("import-ics") && !QFile::exists(folder + QStringLiteral("event.mvf"))) {
+        Say(QStringLiteral("no organiser data in %1").arg(QDir::toNativeSeparators(folder)));
+        return kFailed;
+    }
+    QDir().mkpath(folder);
+
+    // The calendar owns its folder while it runs; the agenda only reads.
+    SingleInstance instance;
+    if (!p.isSet("agenda") && instance.ClaimForCommand(folder, 0) == FolderClaim::Held) {
+        Say(QStringLiteral("the calendar is running on %1; waiting up to %2 s for it to close")
+                .arg(QDir::toNativeSeparators(folder))
+                .arg(waitSeconds));
+        if (instance.ClaimForCommand(folder, waitSeconds * 1000) == FolderClaim::Held) {
+            Say(QStringLiteral("the calendar still runs on %1: close it and try again")
+                    .arg(QDir::toNativeSeparators(folder)));
+            return kStillRunning;
+        }
+    }
+
+    LoadSettings();
+    if (!state.Settings.PasswordText.isEmpty() &&
+        CheckPassword(state.Settings.PasswordText, ReadPassword()) == PasswordCheck::Mismatch) {
+        Say(QStringLiteral("wrong password"));
+        return kWrongPassword;
+    }
+
+    if (p.isSet("agenda")) {
+        auto db = OpenEventDatabase();
+        if (!db) return kFailed;
+        const QDate first = from->isValid() ? *from : TheClock().Today();
+        std::fputs(AgendaText(*db, first, days).toUtf8().constData(), stdout);
+        return kDone;
+    }
+    const ExchangeReport report = p.isSet("export-ics") ? ExportEventsIcs(p.value("export-ics"), *from, *to)
+                                                        : ImportEventsIcs(p.value("import-ics"));
+    if (!report.Ok()) {
+        Say(report.failure.simplified());
+        return kFailed;
+    }
+    std::printf("%s\n", qPrintable(report.Text(QStringLiteral("Events"))));
+    return kDone;
+}
+
+}  // namespace mv

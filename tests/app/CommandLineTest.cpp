@@ -1,0 +1,178 @@
+// The commands for scripts, run as a user's script runs them: the program in
+// its own process with no display at all, its output and exit code read.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "base/AppState.h"
+#include "base/Clock.h"
+#include "core/PasswordHash.h"
+#include "forms/SingleInstance.h"
+#include "storage/SettingsRecord.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+// No display, no Wayland, no platform chosen: a command that made a window
+// would end on "could not connect to display".
+const QStringList kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+QProcess* Start(const QStringList& args, QObject* parent = nullptr) {
+    auto* p = new QProcess(parent);
+    p->setProcessEnvironment(mvtest::EnvironmentWith(kNoDisplay));
+    p->start(MURVANE_APP, args);
+    return p;
+}
+
+Outcome Finish(QProcess* p) {
+    p->closeWriteChannel();
+    p->waitForFinished(60000);
+    Outcome o{p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, QString::fromUtf8(p->readAllStandardOutput()),
+              QString::fromUtf8(p->readAllStandardError())};
+    delete p;
+    return o;
+}
+
+Outcome Murvane(const QStringList& args, const QByteArray& input = {}) {
+    QProcess* p = Start(args);
+    p->write(input);
+    return Finish(p);
+}
+
+std::string Shown(const Outcome& o) {
+    return QStringLiteral("exit %1\nout: %2\nerr: %3").arg(o.code).arg(o.out, o.err).toStdString();
+}
+
+const QString kFixture = QStringLiteral(MURVANE_TEST_DATA_DIR "/ics/python-icalendar.ics");
+
+TEST(CommandLine, HelpListsTheCommandsWithoutADisplay) {
+    const Outcome o = Murvane({"--help"});
+    EXPECT_EQ(o.code, 0) << Shown(o);
+    for (const char* command : {"--export-ics", "--import-ics", "--agenda", "--from", "--to", "--data-dir"})
+        EXPECT_TRUE(o.out.contains(command)) << command << '\n' << Shown(o);
+}
+
+TEST(CommandLine, ImportExportAndAgendaRunWithoutADisplay) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    Outcome o = Murvane({"--data-dir", data, "--import-ics", kFixture});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_TRUE(o.out.startsWith("Events Added: 5   Updated: 0   Unchanged: 0   Skipped: 0")) << Shown(o);
+    o = Murvane({"--data-dir", data, "--import-ics", kFixture});
+    EXPECT_TRUE(o.out.startsWith("Events Added: 0   Updated: 0   Unchanged: 5")) << Shown(o);
+
+    const QString file = dir.path() + "/december.ics";
+    o = Murvane({"--data-dir", data, "--export-ics", file, "--from", "2026-12-01", "--to", "2026-12-15"});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_EQ(o.out.trimmed(), "Events Exported: 3");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("BEGIN:VEVENT"), 3);
+
+    o = Murvane({"--data-dir", data, "--agenda", "2", "--from", "2026-12-14"});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_EQ(o.out.toStdString(),
+              "2026-12-14 Monday\n"
+              "  09:30  Dentist  [Yes[On Time]]\n"
+              "2026-12-15 Tuesday\n"
+              "  10:00  Team meeting  [Weekly]\n");
+    // Monthly on the 1st, yearly on 21 March: the reminders of days long after the events' own.
+    o = Murvane({"--data-dir", data, "--agenda", "--from", "2027-03-01"});
+    EXPECT_EQ(o.out.toStdString(), "2027-03-01 Monday\n  00:00  Pay the rent  [Monthly]\n") << Shown(o);
+}
+
+TEST(CommandLine, FailuresEndNonZeroWithAClearMessage) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    ASSERT_EQ(Murvane({"--data-dir", data, "--import-ics", kFixture}).code, 0);
+    QFile junk(dir.path() + "/junk.ics");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+    junk.close();
+    struct Case {
+        const char* name;
+        QStringList args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"a file that is not there", {"--data-dir", data, "--import-ics", dir.path() + "/none.ics"}, 1,
+         "Could Not Read"},
+        {"a file that is no calendar", {"--data-dir", data, "--import-ics", junk.fileName()}, 1,
+         "This Is Not An iCalendar File."},
+        {"a folder that cannot be written", {"--data-dir", data, "--export-ics", "/proc/no/such.ics"}, 1,
+         "Could Not Write"},
+        {"no data", {"--data-dir", dir.path() + "/empty", "--agenda"}, 1, "no organiser data in"},
+        {"a day that is no day", {"--data-dir", data, "--export-ics", "x.ics", "--from", "31.12.2026"}, 64,
+         "YYYY-MM-DD"},
+        {"two commands", {"--data-dir", data, "--agenda", "--import-ics", kFixture}, 64, "give one of"},
+        {"days out of range", {"--data-dir", data, "--agenda", "0"}, 64, "from 1 to 366"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = Murvane(c.args);
+        EXPECT_EQ(o.code, c.code) << Shown(o);
+        EXPECT_TRUE(o.err.contains(c.says)) << Shown(o);
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + "/empty/event.mvf")) << "a failed command made no data";
+}
+
+// A folder guarded by a password shows nothing to a script that does not know it.
+TEST(CommandLine, APasswordGuardsTheCommandsAsItGuardsTheLists) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    ASSERT_EQ(Murvane({"--data-dir", data, "--import-ics", kFixture}).code, 0);
+    mv::ResetApp();
+    mv::App().ProgramFolder = data + "/";
+    mv::App().Settings.PasswordText = mv::HashPassword("Secret1");
+    ASSERT_TRUE(mv::SaveSettings());
+
+    const QStringList agenda{"--data-dir", data, "--agenda", "--from", "2026-12-14"};
+    Outcome o = Murvane(agenda, "secret1\n");
+    EXPECT_EQ(o.code, 3) << Shown(o);
+    EXPECT_TRUE(o.err.contains("wrong password")) << Shown(o);
+    EXPECT_FALSE(o.out.contains("Dentist")) << Shown(o);
+    o = Murvane(agenda, "Secret1\n");
+    EXPECT_EQ(o.code, 0) << Shown(o);
+    EXPECT_TRUE(o.out.contains("Dentist")) << Shown(o);
+}
+
+// While the calendar owns the folder, an import waits for it and says why;
+// the agenda only reads and answers at once.
+TEST(CommandLine, ACommandWaitsForTheRunningCalendarAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    ASSERT_EQ(Murvane({"--data-dir", data, "--import-ics", kFixture}).code, 0);
+    auto calendar = std::make_unique<mv::SingleInstance>();
+    ASSERT_EQ(calendar->Claim(data, 0), mv::FolderClaim::Owner);
+
+    Outcome o = Murvane({"--data-dir", data, "--import-ics", kFixture, "--wait", "0"});
+    EXPECT_EQ(o.code, 2) << Shown(o);
+    EXPECT_TRUE(o.err.contains("the calendar still runs on")) << Shown(o);
+    o = Murvane({"--data-dir", data, "--agenda", "--from", "2026-12-14"});
+    EXPECT_EQ(o.code, 0) << Shown(o);
+    EXPECT_TRUE(o.out.contains("Dentist")) << Shown(o);
+
+    QProcess* waiting = Start({"--data-dir", data, "--import-ics", kFixture, "--wait", "60"});
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += waiting->readAllStandardError();
+            return said.contains("waiting up to 60 s") || waiting->state() == QProcess::NotRunning;
+        },
+        30000));
+    ASSERT_TRUE(said.contains("the calendar is running on")) << said.toStdString();
+    calendar.reset();  // the calendar closes
+    o = Finish(waiting);
+    EXPECT_EQ(o.code, 0) << Shown(o);
+    EXPECT_TRUE(o.out.contains("Unchanged: 5")) << Shown(o);
+}
+
+}  // namespace
