@@ -154,6 +154,27 @@ inline double Sqlite3Millis(const QString& file, const QString& sql, QString* ou
     return seconds * 1000.0;
 }
 
+// A fresh copy of the database `base` as event.mvf of the emptied `work`
+// folder (ending in "/"); its path.
+inline QString FreshCopy(const QString& base, const QString& work) {
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    QFile::copy(base, work + QStringLiteral("event.mvf"));
+    return work + QStringLiteral("event.mvf");
+}
+
+// Runs the sqlite3 command `cli` on the database with the script on its
+// input; true when it ended well.
+inline bool RunSqlite3(const QString& cli, const QString& database, const QByteArray& script) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(cli, {database});
+    p.write(script);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 // The database of `folder`, built by `build` the first time; the caller keeps
 // it open, as a list keeps its own.
 inline std::unique_ptr<mv::Database> OpenBuilt(const QString& folder, const char* mark,

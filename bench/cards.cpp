@@ -80,23 +80,7 @@ bool BuildFile() {
     return true;
 }
 
-// A fresh copy of the base database to import into.
-QString FreshCopy() {
-    QDir(WorkFolder()).removeRecursively();
-    QDir().mkpath(WorkFolder());
-    QFile::copy(BaseFile(), WorkFolder() + QStringLiteral("event.mvf"));
-    return WorkFolder() + QStringLiteral("event.mvf");
-}
-
-bool RunSqlite3(const QString& cli, const QString& database, const QString& script) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(cli, {database});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return p.exitCode() == 0;
-}
+QString FreshCopy() { return benchdata::FreshCopy(BaseFile(), WorkFolder()); }
 
 // The command's way: the file into a staging table, then one upsert on the
 // folded name (lower() folds ASCII only; the names here are ASCII).
@@ -147,7 +131,8 @@ void BM_ImportCards_OursThenSqlite3Command(benchmark::State& state) {
 
         FreshCopy();
         t.restart();
-        if (!RunSqlite3(cli, copy, Sqlite3Script())) return state.SkipWithError("the sqlite3 command failed");
+        if (!benchdata::RunSqlite3(cli, copy, Sqlite3Script().toUtf8()))
+            return state.SkipWithError("the sqlite3 command failed");
         const double b = static_cast<double>(t.nsecsElapsed()) / 1e9;
         theirCards = CardCount(copy);
         ours += a;

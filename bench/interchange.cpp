@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,26 +93,18 @@ bool Build() {
     return true;
 }
 
-QString FreshCopy() {
-    QDir(WorkFolder()).removeRecursively();
-    QDir().mkpath(WorkFolder());
-    QFile::copy(BaseFile(), WorkFolder() + QStringLiteral("event.mvf"));
-    return WorkFolder() + QStringLiteral("event.mvf");
-}
+QString FreshCopy() { return benchdata::FreshCopy(BaseFile(), WorkFolder()); }
 
-bool RunSqlite3(const QString& cli, const QString& database) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardInputFile(ScriptFile());
-    p.start(cli, {database});
-    p.waitForFinished(-1);
-    return p.exitCode() == 0;
+QByteArray Script() {
+    QFile f(ScriptFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void BM_ImportIcs_OursThenSqlite3Command(benchmark::State& state) {
-    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString cli = benchdata::Sqlite3();
     if (cli.isEmpty()) return state.SkipWithError("no sqlite3 command");
     if (!Build()) return state.SkipWithError("could not build the fixture");
+    const QByteArray script = Script();
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         FreshCopy();
@@ -127,7 +117,7 @@ void BM_ImportIcs_OursThenSqlite3Command(benchmark::State& state) {
 
         const QString copy = FreshCopy();
         t.restart();
-        if (!RunSqlite3(cli, copy)) return state.SkipWithError("the sqlite3 command failed");
+        if (!benchdata::RunSqlite3(cli, copy, script)) return state.SkipWithError("the sqlite3 command failed");
         const double b = static_cast<double>(t.nsecsElapsed()) / 1e9;
         ours += a;
         theirs += b;
