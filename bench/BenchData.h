@@ -175,6 +175,23 @@ inline bool RunSqlite3(const QString& cli, const QString& database, const QByteA
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Our time and the peer command's over the rounds of a benchmark: each round
+// printed with its ratio, their means and the ratio of the sums as counters.
+struct PeerRounds {
+    double ours = 0, theirs = 0;
+    void Add(benchmark::State& state, double a, double b) {
+        ours += a;
+        theirs += b;
+        state.SetIterationTime(a);
+        std::fprintf(stderr, "round: ours %.2f s, sqlite3 command %.2f s, ratio %.2f\n", a, b, a / b);
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["ours_s"] = ours / static_cast<double>(state.iterations());
+        state.counters["sqlite3_s"] = theirs / static_cast<double>(state.iterations());
+        state.counters["ratio"] = ours / theirs;
+    }
+};
+
 // The database of `folder`, built by `build` the first time; the caller keeps
 // it open, as a list keeps its own.
 inline std::unique_ptr<mv::Database> OpenBuilt(const QString& folder, const char* mark,

@@ -117,7 +117,7 @@ void BM_ImportCards_OursThenSqlite3Command(benchmark::State& state) {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (cli.isEmpty()) return state.SkipWithError("no sqlite3 command");
     if (!BuildBase() || !BuildFile()) return state.SkipWithError("could not build the fixture");
-    double ours = 0, theirs = 0;
+    benchdata::PeerRounds rounds;
     qint64 oursCards = 0, theirCards = 0;
     for (auto _ : state) {
         const QString copy = FreshCopy();
@@ -135,14 +135,9 @@ void BM_ImportCards_OursThenSqlite3Command(benchmark::State& state) {
             return state.SkipWithError("the sqlite3 command failed");
         const double b = static_cast<double>(t.nsecsElapsed()) / 1e9;
         theirCards = CardCount(copy);
-        ours += a;
-        theirs += b;
-        state.SetIterationTime(a);
-        std::fprintf(stderr, "round: ours %.2f s, sqlite3 command %.2f s, ratio %.2f\n", a, b, a / b);
+        rounds.Add(state, a, b);
     }
-    state.counters["ours_s"] = ours / static_cast<double>(state.iterations());
-    state.counters["sqlite3_s"] = theirs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = ours / theirs;
+    rounds.Report(state);
     state.counters["cards"] = static_cast<double>(oursCards);
     state.counters["cards_sqlite3"] = static_cast<double>(theirCards);
     state.SetLabel(QStringLiteral("%1 lines into %2 cards").arg(Lines()).arg(kStored).toStdString());

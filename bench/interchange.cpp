@@ -105,7 +105,7 @@ void BM_ImportIcs_OursThenSqlite3Command(benchmark::State& state) {
     if (cli.isEmpty()) return state.SkipWithError("no sqlite3 command");
     if (!Build()) return state.SkipWithError("could not build the fixture");
     const QByteArray script = Script();
-    double ours = 0, theirs = 0;
+    benchdata::PeerRounds rounds;
     for (auto _ : state) {
         FreshCopy();
         App().ProgramFolder = WorkFolder();
@@ -119,14 +119,9 @@ void BM_ImportIcs_OursThenSqlite3Command(benchmark::State& state) {
         t.restart();
         if (!benchdata::RunSqlite3(cli, copy, script)) return state.SkipWithError("the sqlite3 command failed");
         const double b = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        ours += a;
-        theirs += b;
-        state.SetIterationTime(a);
-        std::fprintf(stderr, "round: ours %.2f s, sqlite3 command %.2f s, ratio %.2f\n", a, b, a / b);
+        rounds.Add(state, a, b);
     }
-    state.counters["ours_s"] = ours / static_cast<double>(state.iterations());
-    state.counters["sqlite3_s"] = theirs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = ours / theirs;
+    rounds.Report(state);
     state.SetLabel(QStringLiteral("%1 events").arg(Events()).toStdString());
 }
 BENCHMARK(BM_ImportIcs_OursThenSqlite3Command)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
