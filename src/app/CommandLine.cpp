@@ -17,6 +17,7 @@
 #include "forms/SingleInstance.h"
 #include "interchange/Agenda.h"
 #include "interchange/IcsEvents.h"
+#include "interchange/VCards.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
 #include "storage/TBLProc.h"
@@ -27,8 +28,8 @@ namespace {
 
 enum Exit { kDone = 0, kFailed = 1, kStillRunning = 2, kWrongPassword = 3, kUsage = 64 };
 
-constexpr const char* kCommands[] = {"--export-ics", "--import-ics", "--agenda", "--help", "-h", "--help-all",
-                                     "--version", "-v", "-?"};
+constexpr const char* kCommands[] = {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--agenda",
+                                     "--help", "-h", "--help-all", "--version", "-v", "-?"};
 constexpr int kDefaultWaitSeconds = 30;
 constexpr int kLongestAgenda = 366;
 
@@ -97,20 +98,23 @@ int RunCommandLine(int argc, char** argv) {
         {"from", "With --export-ics or --agenda: the first day, YYYY-MM-DD.", "DATE"},
         {"to", "With --export-ics: the last day, YYYY-MM-DD.", "DATE"},
         {"import-ics", "Read the events of the iCalendar FILE into the organiser.", "FILE"},
+        {"export-vcf", "Write the visiting cards to FILE as vCard.", "FILE"},
+        {"import-vcf", "Read the cards of the vCard FILE (versions 2.1 to 4.0) into the organiser.", "FILE"},
         {"agenda", "Print the events and reminders of today, or of the next DAYS days (1 to 366)."},
         {"wait", "How long a command waits for a running calendar to close (default 30).", "SECONDS"},
     });
     p.addPositionalArgument("DAYS", "With --agenda: the number of days.", "[DAYS]");
     p.process(app);  // --help, --version and unknown options end here
 
-    const int commands = int(p.isSet("export-ics")) + int(p.isSet("import-ics")) + int(p.isSet("agenda"));
+    const int commands = int(p.isSet("export-ics")) + int(p.isSet("import-ics")) + int(p.isSet("export-vcf")) +
+                         int(p.isSet("import-vcf")) + int(p.isSet("agenda"));
     if (commands != 1) {
-        Say(QStringLiteral("give one of --export-ics, --import-ics or --agenda (see --help)"));
+        Say(QStringLiteral("give one of --export-ics, --import-ics, --export-vcf, --import-vcf or --agenda (see --help)"));
         return kUsage;
     }
     const auto from = DateOption(p, "from"), to = DateOption(p, "to");
     if (!from || !to) return kUsage;
-    if ((to->isValid() && !p.isSet("export-ics")) || (from->isValid() && p.isSet("import-ics"))) {
+    if ((to->isValid() && !p.isSet("export-ics")) || (from->isValid() && !p.isSet("export-ics") && !p.isSet("agenda"))) {
         Say(QStringLiteral("--from goes with --export-ics and --agenda, --to with --export-ics"));
         return kUsage;
     }
@@ -145,7 +149,7 @@ int RunCommandLine(int argc, char** argv) {
     state.ProgramFolder = ResolveProgramFolder(p.value("data-dir"));
     state.storageUi = std::make_shared<TerminalStorageUi>();
     const QString folder = state.ProgramFolder;
-    if (!p.isSet("import-ics") && !QFile::exists(folder + QStringLiteral("event.mvf"))) {
+    if (!p.isSet("import-ics") && !p.isSet("import-vcf") && !QFile::exists(folder + QStringLiteral("event.mvf"))) {
         Say(QStringLiteral("no organiser data in %1").arg(QDir::toNativeSeparators(folder)));
         return kFailed;
     }
@@ -178,13 +182,24 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(AgendaText(*db, first, days).toUtf8().constData(), stdout);
         return kDone;
     }
-    const ExchangeReport report = p.isSet("export-ics") ? ExportEventsIcs(p.value("export-ics"), *from, *to)
-                                                        : ImportEventsIcs(p.value("import-ics"));
+    if (p.isSet("import-vcf")) {
+        const CardImportReport cards = ImportCardsVcf(p.value("import-vcf"));
+        if (cards.outcome != CardImportReport::Outcome::Done) {
+            Say(cards.Text().simplified());
+            return kFailed;
+        }
+        std::printf("%s\n", qPrintable(cards.Text()));
+        return kDone;
+    }
+    const bool vcf = p.isSet("export-vcf");
+    const ExchangeReport report = vcf                    ? ExportCardsVcf(p.value("export-vcf"))
+                                  : p.isSet("export-ics") ? ExportEventsIcs(p.value("export-ics"), *from, *to)
+                                                          : ImportEventsIcs(p.value("import-ics"));
     if (!report.Ok()) {
         Say(report.failure.simplified());
         return kFailed;
     }
-    std::printf("%s\n", qPrintable(report.Text(QStringLiteral("Events"))));
+    std::printf("%s\n", qPrintable(report.Text(vcf ? QStringLiteral("Cards") : QStringLiteral("Events"))));
     return kDone;
 }
 

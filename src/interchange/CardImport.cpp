@@ -82,7 +82,8 @@ QStringList DecodeTextLines(const QByteArray& bytes, bool* isText) {
     return text.split(u'\n');
 }
 
-CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress) {
+CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& entries, const ImportProgress& progress,
+                                   const QString& place) {
     CardImportReport report;
     auto cards = db.OpenRecordset(QStringLiteral("TBL3"));
     if (!cards || !db.BeginTrans()) {
@@ -99,27 +100,26 @@ CardImportReport ImportCardLines(Database& db, const QStringList& lines, const I
     cards->SetIndex(QStringLiteral("FLD2"));
     qint32 nextKey = GetNextRecordNo(QStringLiteral("event.mvf"), QStringLiteral("TBL3"));
     if (nextKey < 1) return fail(CardImportReport::Outcome::Failed);
-    const qint64 total = lines.size();
+    const qint64 total = static_cast<qint64>(entries.size());
     for (qint64 at = 0; at < total; ++at) {
         if (progress && at % kProgressEvery == 0 && !progress(at, total))
             return fail(CardImportReport::Outcome::Cancelled);
-        const QString& line = lines[at];
-        const qsizetype tab = line.indexOf(u'\t');
-        const QString name = LeftCharacters(WithoutControls(line.left(tab)), kNameLength);
+        const CardEntry& entry = entries[static_cast<size_t>(at)];
+        const QString name = LeftCharacters(WithoutControls(entry.name), kNameLength);
         if (name.trimmed().isEmpty()) {
             ++report.skipped;
             if (report.skipReasons.size() < kReasonsKept)
-                report.skipReasons << QStringLiteral("Line %1: No Name").arg(at + 1);
+                report.skipReasons << QStringLiteral("%1 %2: No Name").arg(place).arg(at + 1);
             continue;
         }
-        const QString phone =
-            tab < 0 ? QString() : LeftCharacters(WithoutControls(line.mid(tab + 1).section(u'\t', 0, 0)), kPhoneLength);
+        const QString phone = LeftCharacters(WithoutControls(entry.phone), kPhoneLength);
         cards->Seek(QStringLiteral("="), name);
         const bool adding = cards->NoMatch();
         bool ok = adding ? cards->AddNew() && cards->SetField(QStringLiteral("FLD1"), nextKey) &&
                                cards->SetField(QStringLiteral("FLD2"), name) &&
-                               cards->SetField(QStringLiteral("FLD4"), QString())
-                         : cards->Edit();
+                               cards->SetField(QStringLiteral("FLD4"), MediaPathForStore(entry.image))
+                         : cards->Edit() && (entry.image.isEmpty() ||
+                                             cards->SetField(QStringLiteral("FLD4"), MediaPathForStore(entry.image)));
         ok = ok && cards->SetField(QStringLiteral("FLD3"), phone) && cards->Update();
         if (!ok) return fail(CardImportReport::Outcome::Failed);
         if (adding) {
@@ -132,6 +132,16 @@ CardImportReport ImportCardLines(Database& db, const QStringList& lines, const I
     if (progress && !progress(total, total)) return fail(CardImportReport::Outcome::Cancelled);
     if (!db.CommitTrans()) return fail(CardImportReport::Outcome::Failed);
     return report;
+}
+
+CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress) {
+    std::vector<CardEntry> entries;
+    entries.reserve(static_cast<size_t>(lines.size()));
+    for (const QString& line : lines) {
+        const qsizetype tab = line.indexOf(u'\t');
+        entries.push_back({line.left(tab), tab < 0 ? QString() : line.mid(tab + 1).section(u'\t', 0, 0), QString()});
+    }
+    return ImportCardEntries(db, entries, progress);
 }
 
 CardImportReport ImportCardFile(const QString& path, const ImportProgress& progress) {
@@ -170,6 +180,10 @@ QString CardImportReport::Text() const {
         return QStringLiteral("Import Cancelled.\nNo Card Was Changed.");
     case Outcome::Failed:
         return QStringLiteral("Could Not Store The Cards.\nNo Card Was Changed.");
+    case Outcome::NotVCard:
+        return QStringLiteral("This Is Not A vCard File.\nNo Card Was Changed.");
+    case Outcome::CutOff:
+        return QStringLiteral("The File Is Cut Off: A Card Does Not End With END:VCARD.\nNo Card Was Changed.");
     case Outcome::Done:
         break;
     }

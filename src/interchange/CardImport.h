@@ -19,13 +19,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace mv {
 
 class Database;
 
 struct CardImportReport {
-    enum class Outcome { Done, Unreadable, NotText, Cancelled, Failed };
+    // NotVCard and CutOff: a vCard file that is none, or lost its end.
+    enum class Outcome { Done, Unreadable, NotText, Cancelled, Failed, NotVCard, CutOff };
     Outcome outcome = Outcome::Done;
     qint64 added = 0, updated = 0, skipped = 0;
     // Why the first few lines were skipped ("Line 3: No Name").
@@ -45,6 +47,16 @@ QStringList DecodeTextLines(const QByteArray& bytes, bool* isText = nullptr);
 // The first `count` characters of the text; a pair of surrogates is one.
 QString LeftCharacters(const QString& text, int count);
 
+// One card to take in: a name, its phone text, and the path of its image
+// (empty: a new card gets none, a stored one keeps its own).
+struct CardEntry {
+    QString name, phone, image;
+};
+
+// Upserts the cards into TBL3 of `db` in one transaction, by name without
+// regard to letter case; a skipped card's reason names its place ("Line 3").
+CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& cards,
+                                   const ImportProgress& progress = {}, const QString& place = QStringLiteral("Line"));
 // Imports the lines into TBL3 of `db` in one transaction.
 CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress = {});
 // Reads the file and imports it on a database object of its own.

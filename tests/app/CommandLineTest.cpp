@@ -56,7 +56,8 @@ const QString kFixture = QStringLiteral(MURVANE_TEST_DATA_DIR "/ics/python-icale
 TEST(CommandLine, HelpListsTheCommandsWithoutADisplay) {
     const Outcome o = Murvane({"--help"});
     EXPECT_EQ(o.code, 0) << Shown(o);
-    for (const char* command : {"--export-ics", "--import-ics", "--agenda", "--from", "--to", "--data-dir"})
+    for (const char* command : {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--agenda", "--from",
+                                "--to", "--data-dir"})
         EXPECT_TRUE(o.out.contains(command)) << command << '\n' << Shown(o);
 }
 
@@ -87,6 +88,24 @@ TEST(CommandLine, ImportExportAndAgendaRunWithoutADisplay) {
     // Monthly on the 1st, yearly on 21 March: the reminders of days long after the events' own.
     o = Murvane({"--data-dir", data, "--agenda", "--from", "2027-03-01"});
     EXPECT_EQ(o.out.toStdString(), "2027-03-01 Monday\n  00:00  Pay the rent  [Monthly]\n") << Shown(o);
+}
+
+TEST(CommandLine, CardsGoInAndOutAsVCard) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    Outcome o = Murvane({"--data-dir", data, "--import-vcf", QStringLiteral(MURVANE_TEST_DATA_DIR "/vcf/vobject-made.vcf")});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_TRUE(o.out.contains("Cards Added: 3   Cards Updated: 0")) << Shown(o);
+    const QString file = dir.path() + "/cards.vcf";
+    o = Murvane({"--data-dir", data, "--export-vcf", file});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_EQ(o.out.trimmed(), "Cards Exported: 3");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("BEGIN:VCARD"), 3);
+    o = Murvane({"--data-dir", data, "--import-vcf", kFixture});
+    EXPECT_EQ(o.code, 1) << Shown(o);
+    EXPECT_TRUE(o.err.contains("This Is Not A vCard File.")) << Shown(o);
 }
 
 TEST(CommandLine, FailuresEndNonZeroWithAClearMessage) {

@@ -1,0 +1,41 @@
+#pragma once
+// The visiting cards as vCard files, read and written here (no library of
+// the platform does it for Qt). A card goes out as version 4.0: the name as
+// FN and N, the free text as NOTE and, where it reads as phone numbers or
+// e-mail addresses, as TEL and EMAIL too, the card image as PHOTO by file URI.
+//
+// In come versions 2.1, 3.0 and 4.0, several cards a file: folded lines (a
+// fold may split a character), quoted-printable and base64 values, CHARSET
+// parameters, grouped properties. A card's name is FN, else its N; its text
+// the NOTE followed by the phones and addresses the note does not hold; its
+// image a PHOTO by file URI. They are stored through the card import's
+// upsert by name (letter case ignored) and its report, in one transaction.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "interchange/CardImport.h"
+#include "interchange/ExchangeReport.h"
+
+namespace mv {
+
+class Database;
+
+// A stored card: TBL3's name, free text and image path.
+struct CardRecord {
+    QString name, text, image;
+};
+
+// Every card of TBL3, in name order.
+std::vector<CardRecord> ReadCards(Database& db);
+// The cards as one vCard 4.0 file.
+QByteArray CardsToVcf(const std::vector<CardRecord>& cards);
+// The cards of a vCard file as the card import takes them; NotVCard or
+// CutOff for a file that is not a whole vCard file, else Done.
+CardImportReport::Outcome ParseVcf(const QByteArray& bytes, std::vector<CardEntry>& cards);
+
+ExchangeReport ExportCardsVcf(const QString& path);
+CardImportReport ImportCardsVcf(const QString& path, const ImportProgress& progress = {});
+
+}  // namespace mv
