@@ -134,17 +134,26 @@ CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& e
     return report;
 }
 
-CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress) {
+namespace {
+
+std::vector<CardEntry> EntriesOfLines(const QStringList& lines) {
     std::vector<CardEntry> entries;
     entries.reserve(static_cast<size_t>(lines.size()));
     for (const QString& line : lines) {
         const qsizetype tab = line.indexOf(u'\t');
         entries.push_back({line.left(tab), tab < 0 ? QString() : line.mid(tab + 1).section(u'\t', 0, 0), QString()});
     }
-    return ImportCardEntries(db, entries, progress);
+    return entries;
 }
 
-CardImportReport ImportCardFile(const QString& path, const ImportProgress& progress) {
+}  // namespace
+
+CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress) {
+    return ImportCardEntries(db, EntriesOfLines(lines), progress);
+}
+
+CardImportReport ImportCardsOfFile(const QString& path, const CardFileReader& read, const ImportProgress& progress,
+                                   const QString& place) {
     CardImportReport report;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -152,22 +161,25 @@ CardImportReport ImportCardFile(const QString& path, const ImportProgress& progr
         return report;
     }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report.outcome = CardImportReport::Outcome::Unreadable;
-        return report;
-    }
-    bool isText = true;
-    const QStringList lines = DecodeTextLines(bytes, &isText);
-    if (!isText) {
-        report.outcome = CardImportReport::Outcome::NotText;
-        return report;
-    }
+    std::vector<CardEntry> entries;
+    report.outcome = file.error() != QFileDevice::NoError ? CardImportReport::Outcome::Unreadable
+                                                          : read(bytes, entries);
+    if (report.outcome != CardImportReport::Outcome::Done) return report;
     auto db = OpenEventDatabase();
     if (!db) {
         report.outcome = CardImportReport::Outcome::Failed;
         return report;
     }
-    return ImportCardLines(*db, lines, progress);
+    return ImportCardEntries(*db, entries, progress, place);
+}
+
+CardImportReport ImportCardFile(const QString& path, const ImportProgress& progress) {
+    const auto read = [](const QByteArray& bytes, std::vector<CardEntry>& entries) {
+        bool isText = true;
+        entries = EntriesOfLines(DecodeTextLines(bytes, &isText));
+        return isText ? CardImportReport::Outcome::Done : CardImportReport::Outcome::NotText;
+    };
+    return ImportCardsOfFile(path, read, progress);
 }
 
 QString CardImportReport::Text() const {

@@ -59,6 +59,13 @@ CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& c
                                    const ImportProgress& progress = {}, const QString& place = QStringLiteral("Line"));
 // Imports the lines into TBL3 of `db` in one transaction.
 CardImportReport ImportCardLines(Database& db, const QStringList& lines, const ImportProgress& progress = {});
+// What a reader makes of a file's bytes: the cards, and Done or why the
+// file cannot be taken (NotText, NotVCard, CutOff).
+using CardFileReader = std::function<CardImportReport::Outcome(const QByteArray&, std::vector<CardEntry>&)>;
+// Reads the file whole, and upserts the cards the reader finds in it on a
+// database object of its own.
+CardImportReport ImportCardsOfFile(const QString& path, const CardFileReader& read,
+                                   const ImportProgress& progress = {}, const QString& place = QStringLiteral("Line"));
 // Reads the file and imports it on a database object of its own.
 CardImportReport ImportCardFile(const QString& path, const ImportProgress& progress = {});
 

@@ -1,5 +1,7 @@
 #include "interchange/ExchangeReport.h"
 
+#include <QSaveFile>
+
 namespace mv {
 
 namespace {
@@ -25,6 +27,13 @@ QString ExchangeReport::Text(const QString& things) const {
     lines << notes;
     if (noted > notes.size()) lines << QStringLiteral("... and %1 more").arg(noted - notes.size());
     return lines.join(u'\n');
+}
+
+bool WriteExchangeFile(const QString& path, const QByteArray& bytes, ExchangeReport& report) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    report.failure = QStringLiteral("Could Not Write %1:\n%2").arg(path, file.errorString());
+    return false;
 }
 
 }  // namespace mv

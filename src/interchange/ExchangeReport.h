@@ -3,6 +3,7 @@
 // line saying why nothing was done, or the counts and the reasons for the
 // first few records skipped or changed on the way in.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,10 @@ struct ExchangeReport {
     // What the user is told; `things` names the records ("Events").
     QString Text(const QString& things) const;
 };
+
+// Writes the whole file through a temporary one renamed over it; false with
+// `report.failure` saying why.
+bool WriteExchangeFile(const QString& path, const QByteArray& bytes, ExchangeReport& report);
 
 // Called now and then with the records done and the records in all; false
 // cancels the work.

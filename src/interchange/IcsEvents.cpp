@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
@@ -519,13 +518,8 @@ ExchangeReport ExportEventsIcs(const QString& path, const QDate& from, const QDa
         report.failure = QStringLiteral("Could Not Keep The Events' UIDs.\nNothing Was Exported.");
         return report;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EventsToIcs(events, uids, TheClock().Now())) < 0 ||
-        !file.commit()) {
-        report.failure = QStringLiteral("Could Not Write %1:\n%2").arg(path, file.errorString());
-        return report;
-    }
-    report.exported = static_cast<qint64>(events.size());
+    if (WriteExchangeFile(path, EventsToIcs(events, uids, TheClock().Now()), report))
+        report.exported = static_cast<qint64>(events.size());
     return report;
 }
 

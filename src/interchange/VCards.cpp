@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -293,33 +292,12 @@ ExchangeReport ExportCardsVcf(const QString& path) {
         return report;
     }
     const std::vector<CardRecord> cards = ReadCards(*db);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(CardsToVcf(cards)) < 0 || !file.commit()) {
-        report.failure = QStringLiteral("Could Not Write %1:\n%2").arg(path, file.errorString());
-        return report;
-    }
-    report.exported = static_cast<qint64>(cards.size());
+    if (WriteExchangeFile(path, CardsToVcf(cards), report)) report.exported = static_cast<qint64>(cards.size());
     return report;
 }
 
 CardImportReport ImportCardsVcf(const QString& path, const ImportProgress& progress) {
-    CardImportReport report;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.outcome = CardImportReport::Outcome::Unreadable;
-        return report;
-    }
-    const QByteArray bytes = file.readAll();
-    std::vector<CardEntry> cards;
-    report.outcome = file.error() != QFileDevice::NoError ? CardImportReport::Outcome::Unreadable
-                                                          : ParseVcf(bytes, cards);
-    if (report.outcome != CardImportReport::Outcome::Done) return report;
-    auto db = OpenEventDatabase();
-    if (!db) {
-        report.outcome = CardImportReport::Outcome::Failed;
-        return report;
-    }
-    return ImportCardEntries(*db, cards, progress, QStringLiteral("Card"));
+    return ImportCardsOfFile(path, ParseVcf, progress, QStringLiteral("Card"));
 }
 
 }  // namespace mv
