@@ -18,6 +18,7 @@
 #include "interchange/Agenda.h"
 #include "interchange/IcsEvents.h"
 #include "interchange/VCards.h"
+#include "interchange/VoucherCsv.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
 #include "storage/TBLProc.h"
@@ -28,7 +29,7 @@ namespace {
 
 enum Exit { kDone = 0, kFailed = 1, kStillRunning = 2, kWrongPassword = 3, kUsage = 64 };
 
-constexpr const char* kCommands[] = {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--agenda",
+constexpr const char* kCommands[] = {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--export-csv", "--agenda",
                                      "--help", "-h", "--help-all", "--version", "-v", "-?"};
 constexpr int kDefaultWaitSeconds = 30;
 constexpr int kLongestAgenda = 366;
@@ -95,10 +96,14 @@ int RunCommandLine(int argc, char** argv) {
     p.addOptions({
         {"data-dir", "Keep the data files in DIR.", "DIR"},
         {"export-ics", "Write the events to FILE as iCalendar (all, or those of --from..--to).", "FILE"},
-        {"from", "With --export-ics or --agenda: the first day, YYYY-MM-DD.", "DATE"},
-        {"to", "With --export-ics: the last day, YYYY-MM-DD.", "DATE"},
+        {"from", "With --export-ics, --export-csv or --agenda: the first day, YYYY-MM-DD.", "DATE"},
+        {"to", "With --export-ics or --export-csv: the last day, YYYY-MM-DD.", "DATE"},
         {"import-ics", "Read the events of the iCalendar FILE into the organiser.", "FILE"},
         {"export-vcf", "Write the visiting cards to FILE as vCard.", "FILE"},
+        {"export-csv", "Write the expense vouchers (all, or of --ledger or --group; --from..--to) to FILE as CSV.",
+         "FILE"},
+        {"ledger", "With --export-csv: the vouchers of the ledger NAME.", "NAME"},
+        {"group", "With --export-csv: the vouchers of the ledgers of the group NAME.", "NAME"},
         {"import-vcf", "Read the cards of the vCard FILE (versions 2.1 to 4.0) into the organiser.", "FILE"},
         {"agenda", "Print the events and reminders of today, or of the next DAYS days (1 to 366)."},
         {"wait", "How long a command waits for a running calendar to close (default 30).", "SECONDS"},
@@ -107,15 +112,21 @@ int RunCommandLine(int argc, char** argv) {
     p.process(app);  // --help, --version and unknown options end here
 
     const int commands = int(p.isSet("export-ics")) + int(p.isSet("import-ics")) + int(p.isSet("export-vcf")) +
-                         int(p.isSet("import-vcf")) + int(p.isSet("agenda"));
+                         int(p.isSet("import-vcf")) + int(p.isSet("export-csv")) + int(p.isSet("agenda"));
     if (commands != 1) {
-        Say(QStringLiteral("give one of --export-ics, --import-ics, --export-vcf, --import-vcf or --agenda (see --help)"));
+        Say(QStringLiteral("give one of --export-ics, --import-ics, --export-vcf, --import-vcf, --export-csv or "
+                           "--agenda (see --help)"));
         return kUsage;
     }
     const auto from = DateOption(p, "from"), to = DateOption(p, "to");
     if (!from || !to) return kUsage;
-    if ((to->isValid() && !p.isSet("export-ics")) || (from->isValid() && !p.isSet("export-ics") && !p.isSet("agenda"))) {
-        Say(QStringLiteral("--from goes with --export-ics and --agenda, --to with --export-ics"));
+    const bool ranged = p.isSet("export-ics") || p.isSet("export-csv");
+    if ((to->isValid() && !ranged) || (from->isValid() && !ranged && !p.isSet("agenda"))) {
+        Say(QStringLiteral("--from goes with --export-ics, --export-csv and --agenda, --to with the exports"));
+        return kUsage;
+    }
+    if ((p.isSet("ledger") || p.isSet("group")) && (!p.isSet("export-csv") || (p.isSet("ledger") && p.isSet("group")))) {
+        Say(QStringLiteral("--ledger or --group (one of them) goes with --export-csv"));
         return kUsage;
     }
     if (from->isValid() && to->isValid() && *from > *to) {
@@ -189,6 +200,26 @@ int RunCommandLine(int argc, char** argv) {
             return kFailed;
         }
         std::printf("%s\n", qPrintable(cards.Text()));
+        return kDone;
+    }
+    if (p.isSet("export-csv")) {
+        VoucherScope scope;
+        if (p.isSet("ledger") || p.isSet("group")) {
+            scope.kind = p.isSet("ledger") ? VoucherScope::Kind::Ledger : VoucherScope::Kind::Group;
+            const QString name = p.value(p.isSet("ledger") ? "ledger" : "group");
+            auto db = OpenEventDatabase();
+            scope.key = db ? BookKeyByName(*db, scope.kind, name) : 0;
+            if (scope.key == 0) {
+                Say(QStringLiteral("no %1 named \"%2\"").arg(p.isSet("ledger") ? "ledger" : "group", name));
+                return kFailed;
+            }
+        }
+        const ExchangeReport vouchers = ExportVouchersCsv(p.value("export-csv"), scope, *from, *to);
+        if (!vouchers.Ok()) {
+            Say(vouchers.failure.simplified());
+            return kFailed;
+        }
+        std::printf("%s\n", qPrintable(vouchers.Text(QStringLiteral("Vouchers"))));
         return kDone;
     }
     const bool vcf = p.isSet("export-vcf");

@@ -1,6 +1,7 @@
 #pragma once
 // The commands for scripts: export and import of the events as an iCalendar
-// file and of the visiting cards as a vCard file, and the agenda of the next days, run without a window (no display
+// file and of the visiting cards as a vCard file, the expense vouchers as a
+// CSV file, and the agenda of the next days, run without a window (no display
 // needed) on the same data folder as the calendar. A command takes the data
 // folder's lock like the calendar does: while the calendar runs on the
 // folder, an export or import waits for it to close (saying so) and gives up

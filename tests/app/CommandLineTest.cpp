@@ -12,6 +12,8 @@
 #include "core/PasswordHash.h"
 #include "forms/SingleInstance.h"
 #include "storage/SettingsRecord.h"
+#include "storage/StorageTestSupport.h"
+#include "storage/TBLProc.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -56,8 +58,8 @@ const QString kFixture = QStringLiteral(MURVANE_TEST_DATA_DIR "/ics/python-icale
 TEST(CommandLine, HelpListsTheCommandsWithoutADisplay) {
     const Outcome o = Murvane({"--help"});
     EXPECT_EQ(o.code, 0) << Shown(o);
-    for (const char* command : {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--agenda", "--from",
-                                "--to", "--data-dir"})
+    for (const char* command : {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--export-csv",
+                                "--ledger", "--group", "--agenda", "--from", "--to", "--data-dir"})
         EXPECT_TRUE(o.out.contains(command)) << command << '\n' << Shown(o);
 }
 
@@ -106,6 +108,33 @@ TEST(CommandLine, CardsGoInAndOutAsVCard) {
     o = Murvane({"--data-dir", data, "--import-vcf", kFixture});
     EXPECT_EQ(o.code, 1) << Shown(o);
     EXPECT_TRUE(o.err.contains("This Is Not A vCard File.")) << Shown(o);
+}
+
+TEST(CommandLine, TheVouchersOfAGroupGoOutAsCsv) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    ASSERT_EQ(Murvane({"--data-dir", data, "--import-ics", kFixture}).code, 0);  // makes the organiser
+    {
+        mv::ResetApp();
+        mv::App().ProgramFolder = data + "/";
+        auto db = mv::OpenEventDatabase();
+        ASSERT_TRUE(db);
+        for (const auto& [table, fields] : std::vector<std::pair<const char*, std::vector<std::pair<const char*, QVariant>>>>{
+                 {"TBL6", {{"FLD2", "Home"}}},
+                 {"TBL4", {{"FLD2", "Food"}, {"FLD4", 1}}},
+                 {"TBL5", {{"FLD2", 1}, {"FLD3", 12.5}, {"FLD4", QDate(2026, 12, 3)}, {"FLD5", "Bread, milk"}}}})
+            ASSERT_NE(mvtest::StoreRecord(*db, table, fields), 0);
+    }
+    const QString file = dir.path() + "/home.csv";
+    Outcome o = Murvane({"--data-dir", data, "--export-csv", file, "--group", "home", "--from", "2026-12-01"});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_EQ(o.out.trimmed(), "Vouchers Exported: 1");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), "Day,Ledger,Group,Amount,Narration\r\n2026-12-03,Food,Home,12.50,\"Bread, milk\"\r\n");
+    o = Murvane({"--data-dir", data, "--export-csv", file, "--ledger", "Fuel"});
+    EXPECT_EQ(o.code, 1) << Shown(o);
+    EXPECT_TRUE(o.err.contains("no ledger named \"Fuel\"")) << Shown(o);
 }
 
 TEST(CommandLine, FailuresEndNonZeroWithAClearMessage) {
