@@ -380,8 +380,12 @@ TEST_F(IcsEventsTest, CalcurseListsTheSameEventsDaysTimesAndRules) {
     const QString dir = home.path();
     int code = -1;
     const QString report = RunProgram("calcurse", {"-D", dir, "-C", dir, "-i", path}, &code);
-    // calcurse knows no hourly repetition: the one hourly event is all it leaves out.
-    EXPECT_TRUE(report.contains("1 skipped") || report.contains("Some items could not be imported")) << report.toStdString();
+    // calcurse knows no hourly repetition: the one hourly event is all it
+    // leaves out, as the log it leaves in /tmp says (taken away here).
+    EXPECT_TRUE(report.contains("1 skipped")) << report.toStdString();
+    const QString log = QRegularExpression("See (\\S+) for details").match(report).captured(1);
+    EXPECT_TRUE(mvtest::ReadBytes(log).contains("rrule frequency not supported")) << report.toStdString();
+    if (log.contains("calcurse_log")) QFile::remove(log);
     QStringList stored = QString::fromUtf8(mvtest::ReadBytes(dir + "/apts")).trimmed().split('\n');
     stored.sort();
     const QStringList want = {
@@ -402,7 +406,7 @@ TEST_F(IcsEventsTest, CalcurseListsTheSameEventsDaysTimesAndRules) {
     EXPECT_EQ(plain.join('\n').toStdString(), want.join('\n').toStdString());
     // Its own listing of a day shows the events that fall on it.
     const QString day = RunProgram("calcurse", {"-D", dir, "-C", dir, "-Q", "--from", "01/10/2027", "--days", "1"});
-    EXPECT_TRUE(day.contains("Ann's Birthday") == false && day.contains("Pills") && day.contains("Read The Mail"))
+    EXPECT_TRUE(!day.contains("Ann's Birthday") && day.contains("Pills") && day.contains("Read The Mail"))
         << day.toStdString();
 }
 
