@@ -13,6 +13,7 @@
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ListKinds.h"
+#include "views/ListPrints.h"
 
 namespace mv {
 
@@ -72,6 +73,7 @@ ListKind BookKind(int number) {
     k.editorOpen = BookEditorOpen;
     k.giveEditorDay = RaiseBookEditors;
     k.closeEditor = CloseBookEditors;
+    k.print = PrintShownList;
     return k;
 }
 

@@ -3,11 +3,13 @@
 #include "views/ListKinds.h"
 
 #include "base/DateParse.h"
+#include "base/StdProc.h"
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/NoteEditor.h"
+#include "storage/Books.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ListPrints.h"
@@ -50,7 +52,7 @@ ListKind EventsKind() {
     k.datedFromListDate = true;
     k.doneCheckBoxes = true;
     k.findLabel = QStringLiteral("Event");
-    k.print = [](const ListContext& c) { PrintDayEvents(c.listDate); };
+    k.print = [](const ListKind&, const ListContext& c) { PrintDayEvents(c.listDate); };
     k.openEditor = [](bool adding, const ListContext& c) {
         ShowEventEditor(adding ? QStringLiteral("ADDEVENT") : QStringLiteral("EDITEVENT"), c.listDate, c.key,
                         *c.records);
@@ -83,6 +85,7 @@ ListKind NotesKind() {
     };
     k.datedFromListDate = true;
     k.findLabel = QStringLiteral("Note");
+    k.print = PrintShownList;
     k.openEditor = [](bool adding, const ListContext& c) {
         ShowNoteEditor(adding ? QStringLiteral("ADDNOTE") : QStringLiteral("EDITNOTE"), c.listDate, c.key,
                        *c.records);
@@ -113,6 +116,7 @@ ListKind CardsKind() {
     k.findBox = true;
     k.returnField = QStringLiteral("FLD2");
     k.findLabel = QStringLiteral("Phone No/Address/Email etc");
+    k.print = PrintShownList;
     k.openEditor = [](bool adding, const ListContext& c) {
         ShowCardEditor(adding ? QStringLiteral("ADDVCARD") : QStringLiteral("EDITVCARD"), c.key, *c.records);
     };
@@ -139,6 +143,8 @@ MenuFieldData Column(int width, const char* title, FieldType type, const char* n
             .FieldName = QString::fromLatin1(name), .RowFontName = look.font, .RowFontSize = look.size,
             .RowForeColor = fore, .RowBackColor = back};
 }
+
+QString TotalText(qint64 cents) { return cents == 0 ? QString() : FormatAmount(CentsText(cents)) + u' '; }
 
 const ListKind* ListKindOf(int number) {
     for (const ListKind& k : Module<ListKindTable>().kinds)

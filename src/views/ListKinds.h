@@ -56,6 +56,8 @@ struct ListContext {
     qint64 key = 0;
     QString name;
     Recordset* records = nullptr;
+    // The list window as shown (its columns, its rows in order).
+    MenuClass* list = nullptr;
 
     ChosenRecord Chosen(int kind) const {
         const auto it = chosen.find(kind);
@@ -105,8 +107,9 @@ struct ListKind {
     std::function<qint64(const ListContext&)> total;
     // A range total is kept until the range changes or the list reloads.
     bool keepRangeTotal = false;
-    // The "Print" button: lays the list out and shows the preview.
-    std::function<void(const ListContext&)> print;
+    // The "Print" button and Ctrl+P: lays the list out and shows the preview
+    // (PrintShownList for the list as shown; null for a kind that does not print).
+    std::function<void(const ListKind&, const ListContext&)> print;
 
     // ---- the editor ----
     // Opens the editor: adding (the context's key is the current record's, 0
@@ -131,6 +134,9 @@ struct ColumnLook {
 };
 MenuFieldData Column(int width, const char* title, FieldType type, const char* name, Colour fore, Colour back,
                      ColumnLook look = {});
+
+// A total in cents as the button bar shows it: empty for 0.
+QString TotalText(qint64 cents);
 
 // The kind of that number, or null for a kind the view does not show.
 const ListKind* ListKindOf(int number);

@@ -101,6 +101,7 @@ ListContext Context(RecordListState& s) {
     c.chosen = s.chosen;
     c.db = s.db.get();
     c.records = s.records.get();
+    c.list = &s.list;
     return c;
 }
 
@@ -240,7 +241,7 @@ void ShowTotal(RecordListState& s, const ListKind& k) {
     const auto kept = s.keptTotals.find(k.number);
     const qint64 cents = keep && kept != s.keptTotals.end() ? kept->second : k.total(Context(s));
     if (keep) s.keptTotals[k.number] = cents;
-    label->SetCaption(cents == 0 ? QString() : FormatAmount(CentsText(cents)) + u' ');
+    label->SetCaption(TotalText(cents));
     label->show();
     label->raise();
 }
@@ -331,7 +332,7 @@ void RunBarAction(BarAction action) {
     case BarAction::Remove: RemoveCurrent(); break;
     case BarAction::Close: CloseRecordList(); break;
     case BarAction::Print:
-        if (k->print) k->print(Context(s));
+        if (k->print) k->print(*k, Context(s));
         break;
     case BarAction::Find: FindInRecordList(k->findLabel); break;
     case BarAction::Date: ChooseRange(); break;
@@ -398,6 +399,8 @@ bool ViewKey(FormEvent& e) {
     default:
         if (shift == 4 && code == 'A') PressBarButton(1);
         else if (shift == 4 && code == 'D') PressButtonFor(BarAction::Remove);
+        // Ctrl+P prints every kind that prints, with a "Print" button or not.
+        else if (shift == 2 && code == 'P') RunBarAction(BarAction::Print);
         else return false;
     }
     e.KeyCode = 0;

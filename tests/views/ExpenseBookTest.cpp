@@ -56,21 +56,6 @@ protected:
         mv::MLabel* label = mv::RecordListButtonBar()->Label1[1];
         return label && label->isVisible() ? label->Caption() : QStringLiteral("(hidden)");
     }
-    // F2 and the range typed into the date range dialog; the texts it proposed.
-    QStringList ChooseRange(const QString& from, const QString& to) {
-        QStringList proposed;
-        ModalForms::Queue([&](mv::TForm& f) {
-            proposed = {f.Text1[mv::range::From]->text(), f.Text1[mv::range::To]->text()};
-            TypeAtFocus(from);
-            KeyAtFocus(Qt::Key_Return);
-            TypeAtFocus(to);
-            KeyAtFocus(Qt::Key_Return);
-        });
-        Key(Qt::Key_F2);
-        EXPECT_EQ(ModalForms::Pending(), 0);
-        return proposed;
-    }
-
     // What a level shows: its kind, title, names (or narrations), balances
     // (or amounts), the total and the row of the prompt.
     struct Shown {

@@ -16,6 +16,7 @@
 #include "base/DialogNumbers.h"
 #include "base/EventCodes.h"
 #include "forms/Controls.h"
+#include "forms/DateDialogs.h"
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
@@ -107,6 +108,21 @@ protected:
             QTest::keyClicks(QApplication::focusWidget(), QString(c));
         }
     }
+    // F2 and the range typed into the date range dialog; the texts it proposed.
+    QStringList ChooseRange(const QString& from, const QString& to) {
+        QStringList proposed;
+        mvtest::ModalForms::Queue([&](mv::TForm& f) {
+            proposed = {f.Text1[mv::range::From]->text(), f.Text1[mv::range::To]->text()};
+            TypeAtFocus(from);
+            KeyAtFocus(Qt::Key_Return);
+            TypeAtFocus(to);
+            KeyAtFocus(Qt::Key_Return);
+        });
+        Key(Qt::Key_F2);
+        EXPECT_EQ(mvtest::ModalForms::Pending(), 0);
+        return proposed;
+    }
+
     // A picture button of the title bar or the button bar, pressed and released.
     void Press(mv::TForm* form, int button) {
         ASSERT_TRUE(form);
