@@ -20,7 +20,6 @@
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
 #include "printing/PrintPreview.h"
-#include "storage/Books.h"
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ListKinds.h"
