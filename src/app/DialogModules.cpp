@@ -47,7 +47,7 @@ constexpr DialogLine kDialogs[] = {
     {dlg::EventEditorList, EventEditorListEvent},  // organiser/EventEditor.h: the reminder type list
     {dlg::NoteEditor, NoteEditorEvent},          // organiser/NoteEditor.h
     {dlg::CardEditor, CardEditorEvent},          // organiser/CardEditor.h
-    {dlg::Reminder, ReminderEvent},              // organiser/Reminders.h: the window and the Timer1 ticks
+    {dlg::Reminder, ReminderEvent},              // organiser/Reminders.h: the window and the engine's ticks
     {dlg::VoucherEditor, VoucherEditorEvent},    // organiser/VoucherEditor.h
     {dlg::VoucherEditorList, VoucherEditorListEvent},  // organiser/VoucherEditor.h: the ledgers
     {dlg::LedgerEditor, LedgerEditorEvent},      // organiser/LedgerEditor.h

@@ -202,7 +202,7 @@ private:
 // unloading all windows).
 std::vector<TForm*> AllForms();
 
-// TForm4, never shown: holds the timer arrays Timer1 (one per reminder),
+// TForm4, never shown: holds the timer arrays Timer1 (the reminder engine),
 // Timer2 (the calendar clock) and Timer3 (unused). Built on first use; a
 // fresh program state builds it anew.
 TForm& TimerForm();

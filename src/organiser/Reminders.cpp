@@ -5,8 +5,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "base/AppState.h"
 #include "base/Clock.h"
@@ -37,8 +38,8 @@ enum TypeCode : int {
 
 bool TimeKind(int code) { return code == YesOnTime || code == DailyOnTime || code == Hourly; }
 
-constexpr int kScheduledInterval = 1000;  // a new or queued slot looks again after a second
-constexpr int kWaitingInterval = 5000;    // a slot not due yet looks every five seconds
+constexpr int kEngineTimer = 1;     // Timer1 element of the engine
+constexpr int kTickInterval = 1000;  // a due or queued slot comes within a second
 constexpr int kWatchInterval = 5000;
 // A reminder shown this long after its time says it is late; a wall clock
 // that moved this much further than the monotonic one jumped.
@@ -47,6 +48,7 @@ constexpr qint64 kJumpMs = 30000;
 
 struct RemindersState {
     std::vector<ReminderSlot> slots{1};  // slot n at index n; 0 unused
+    std::set<std::pair<qint64, int>> waiting;  // (due order, n) of every waiting slot
     int current = 0;
     bool shown = false;
     QPointer<TForm> window;
@@ -62,19 +64,33 @@ RemindersState& S() { return Module<RemindersState>(); }
 
 QDateTime AtMinute(const QDateTime& t) { return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())); }
 
-QTimer* SlotTimer(int n) { return TimerForm().Timer1[n]; }
+// Slots come in the order they fell due; a start-up kind is due when scheduled.
+qint64 DueOrder(const ReminderSlot& slot) { return slot.Due.toMSecsSinceEpoch(); }
 
-void RunTimer(int n, int interval) {
-    if (QTimer* t = SlotTimer(n)) t->start(interval);
+// The engine's timer runs while a slot waits.
+void RunEngine() {
+    const bool run = !S().waiting.empty();
+    if (run && !TimerForm().Timer1.Exists(kEngineTimer))
+        CreateControl(TimerForm(), {.Kind = ControlKind::Timer1, .Index = kEngineTimer});
+    QTimer* t = TimerForm().Timer1[kEngineTimer];
+    if (!t) return;
+    if (!run) t->stop();
+    else if (!t->isActive()) t->start(kTickInterval);
 }
 
-void StopTimer(int n) {
-    if (QTimer* t = SlotTimer(n)) t->stop();
+void Wait(int n) {
+    ReminderSlot& slot = S().slots[static_cast<size_t>(n)];
+    slot.SlotState = State::Waiting;
+    S().waiting.emplace(DueOrder(slot), n);
+    RunEngine();
 }
 
-void Finish(int n) {
-    S().slots[static_cast<size_t>(n)].SlotState = State::Finished;
-    StopTimer(n);
+// The slot leaves the waiting ones: shown or finished.
+void Leave(int n, State state) {
+    ReminderSlot& slot = S().slots[static_cast<size_t>(n)];
+    if (slot.SlotState == State::Waiting) S().waiting.erase({DueOrder(slot), n});
+    slot.SlotState = state;
+    RunEngine();
 }
 
 // The slot of a record that reminds today, or nothing.
@@ -101,15 +117,12 @@ std::optional<ReminderSlot> FindDue(const Recordset& rs, const QDate& today, con
         f.Due = now;
         f.AtStartUp = true;
     }
-    f.SlotState = State::Waiting;
     f.EventKeys = {FieldAsLong(&rs, QStringLiteral("FLD1"))};
     f.TypeCode = code;
     f.ScheduledDue = f.Due;
     f.EventText = rs.Field(QStringLiteral("FLD3")).toString();
-    f.TypeText = ReminderTypeText(code);
-    const QString table = QStringLiteral("TBL1");
-    f.SoundPath = ResolveMediaPath(table, QStringLiteral("FLD5"), rs.Field(QStringLiteral("FLD5")).toString());
-    f.PicturePath = ResolveMediaPath(table, QStringLiteral("FLD8"), rs.Field(QStringLiteral("FLD8")).toString());
+    f.SoundFile = rs.Field(QStringLiteral("FLD5")).toString();
+    f.PictureFile = rs.Field(QStringLiteral("FLD8")).toString();
     return f;
 }
 
@@ -130,10 +143,9 @@ void CombineStartUpReminders(std::vector<ReminderSlot>& found) {
             combined = s;
             combined.Combined = true;
             combined.TypeCode = 0;
-            combined.TypeText = QString::fromLatin1(kAllRemindersOfToday);
             combined.EventKeys.clear();
             combined.EventText.clear();
-            combined.PicturePath.clear();  // the first one's sound, no picture
+            combined.PictureFile.clear();  // the first one's sound, no picture
         }
         combined.EventKeys += s.EventKeys;
         combined.EventText += QString::number(combined.EventKeys.size()) + u'.' + s.EventText + QStringLiteral("\r\n");
@@ -144,7 +156,7 @@ void CombineStartUpReminders(std::vector<ReminderSlot>& found) {
 
 bool SameReminder(const ReminderSlot& a, const ReminderSlot& b) {
     return a.TypeCode == b.TypeCode && a.ScheduledDue == b.ScheduledDue && a.EventText == b.EventText &&
-           a.SoundPath == b.SoundPath && a.PicturePath == b.PicturePath;
+           a.SoundFile == b.SoundFile && a.PictureFile == b.PictureFile;
 }
 
 void StartWatch() {
@@ -205,40 +217,34 @@ void ScheduleReminders(const QDate& day, int startUp) {
         });
         if (again != found.end()) {
             if (SameReminder(old, *again)) found.erase(again);
-            else if (old.SlotState == State::Waiting) Finish(n);
+            else if (old.SlotState == State::Waiting) Leave(n, State::Finished);
             continue;
         }
         const auto it = remindingToday.find(key);
-        if (old.SlotState == State::Waiting && (it == remindingToday.end() || it->second != old.TypeCode)) Finish(n);
+        if (old.SlotState == State::Waiting && (it == remindingToday.end() || it->second != old.TypeCode))
+            Leave(n, State::Finished);
     }
 
+    s.slots.reserve(s.slots.size() + found.size());
     for (ReminderSlot& f : found) {
         const int n = static_cast<int>(s.slots.size());
         s.slots.push_back(std::move(f));
-        CreateControl(TimerForm(), {.Kind = ControlKind::Timer1, .Index = n});
-        RunTimer(n, kScheduledInterval);
+        s.waiting.emplace(DueOrder(s.slots.back()), n);
+        s.slots.back().SlotState = State::Waiting;
     }
+    RunEngine();
 }
 
 void RescheduleTodaysReminders() { ScheduleReminders(TheClock().Today(), 0); }
 
-void ReminderTimerTick(int n) {
+void ReminderTick() {
     RemindersState& s = S();
-    if (n <= 0 || n >= static_cast<int>(s.slots.size()) || s.slots[static_cast<size_t>(n)].SlotState != State::Waiting) {
-        StopTimer(n);
-        return;
-    }
     // One reminder at a time, and never over a question: the others queue.
-    if (s.shown || App().ModalDialogOpen) {
-        RunTimer(n, kScheduledInterval);
-        return;
-    }
+    if (s.waiting.empty() || s.shown || App().ModalDialogOpen) return;
+    const int n = s.waiting.begin()->second;
     ReminderSlot& slot = s.slots[static_cast<size_t>(n)];
-    if (!slot.AtStartUp && TheClock().Now() < slot.Due) {
-        RunTimer(n, kWaitingInterval);
-        return;
-    }
-    StopTimer(n);
+    if (!slot.AtStartUp && TheClock().Now() < slot.Due) return;
+    Leave(n, State::Shown);
     slot.AtStartUp = false;
     s.current = n;
     ShowReminderWindow();
@@ -248,22 +254,27 @@ void ShowReminderWindow() {
     RemindersState& s = S();
     if (s.current <= 0 || s.current >= static_cast<int>(s.slots.size())) return;
     ReminderSlot& slot = s.slots[static_cast<size_t>(s.current)];
+    if (slot.SlotState == State::Waiting) Leave(s.current, State::Shown);
     slot.SlotState = State::Shown;
     s.shown = true;
     if (QWidget* calendar = App().CalendarWindow) calendar->hide();
     EnableAllForms();
     if (!s.window) s.window = new TForm();
     const bool late = slot.Due.secsTo(TheClock().Now()) > kLateSeconds;
-    BuildReminderWindow(*s.window, {.EventText = slot.EventText, .TypeText = slot.TypeText,
-                                    .PicturePath = slot.PicturePath, .Combined = slot.Combined,
+    const QString table = QStringLiteral("TBL1");
+    const QString picture = ResolveMediaPath(table, QStringLiteral("FLD8"), slot.PictureFile);
+    const QString sound = ResolveMediaPath(table, QStringLiteral("FLD5"), slot.SoundFile);
+    const QString type = slot.Combined ? QString::fromLatin1(kAllRemindersOfToday) : ReminderTypeText(slot.TypeCode);
+    BuildReminderWindow(*s.window, {.EventText = slot.EventText, .TypeText = type,
+                                    .PicturePath = picture, .Combined = slot.Combined,
                                     .LateDue = late ? slot.Due : QDateTime(),
                                     .Minutes = App().Settings.RemindAfterMinutes});
     if (const MTextBox* box = s.window->Text1[reminderwindow::MinutesBox]) s.shownMinutes = box->text();
-    PlaySound(slot.SoundPath);
+    PlaySound(sound);
     // The desktop's notification too: seen even when the window is covered.
     TheNotifier().Notify(late ? QStringLiteral("Reminder, Late: Due ") + QLocale().toString(slot.Due, QStringLiteral("h:mm AP"))
                               : QStringLiteral("Reminder"),
-                         slot.EventText.trimmed(), FileExists(slot.PicturePath) ? slot.PicturePath : QStringLiteral("murvane"));
+                         slot.EventText.trimmed(), FileExists(picture) ? picture : QStringLiteral("murvane"));
 }
 
 void CloseReminderWindow(int dismiss) {
@@ -276,17 +287,17 @@ void CloseReminderWindow(int dismiss) {
         if (App().Settings.AlwaysOnTop == 1) calendar->raise();
         else calendar->lower();
     }
-    if (!slot.SoundPath.trimmed().isEmpty() && !slot.SoundPath.toUpper().contains(QStringLiteral("REMIND.WAV")))
+    const QString sound = ResolveMediaPath(QStringLiteral("TBL1"), QStringLiteral("FLD5"), slot.SoundFile);
+    if (!sound.trimmed().isEmpty() && !sound.toUpper().contains(QStringLiteral("REMIND.WAV")))
         PlaySound(ProgramFile(QString::fromLatin1(kSoundFolder) + QStringLiteral("/Remind.wav")));
 
     const QDateTime minuteNow = AtMinute(TheClock().Now());
     if (dismiss == 1) {
         if (slot.TypeCode == Hourly) {
             slot.Due = minuteNow.addSecs(3600);  // again an hour later, at this minute
-            slot.SlotState = State::Waiting;
-            RunTimer(n, kScheduledInterval);
+            Wait(n);
         } else {
-            Finish(n);
+            Leave(n, State::Finished);
         }
     } else {
         SettingsValues& settings = App().Settings;
@@ -298,8 +309,7 @@ void CloseReminderWindow(int dismiss) {
             SaveSettings();
         }
         slot.Due = minuteNow.addSecs(qint64(std::max(1, settings.RemindAfterMinutes)) * 60);
-        slot.SlotState = State::Waiting;
-        RunTimer(n, kScheduledInterval);
+        Wait(n);
     }
     if (s.window) s.window->hide();
     s.shown = false;
@@ -308,7 +318,7 @@ void CloseReminderWindow(int dismiss) {
 void ReminderEvent(TForm& form, FormEvent& e) {
     switch (e.EventCode) {
     case ev::Timer:
-        ReminderTimerTick(e.Index);
+        ReminderTick();
         break;
     case ev::Text1KeyDown:
         if (e.KeyCode == key::Return || e.KeyCode == key::Escape) CloseReminderWindow(1);
@@ -364,8 +374,7 @@ void WatchReminderClock() {
     }
     if (std::abs(drift) > kJumpMs || wall.date() != s.scheduledDay) {
         // The machine slept or the clock was set: what fell due comes now.
-        for (int n = 1; n < static_cast<int>(s.slots.size()); ++n)
-            if (s.slots[static_cast<size_t>(n)].SlotState == State::Waiting) ReminderTimerTick(n);
+        ReminderTick();
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The reminder engine: which of the events of TBL1 remind today, one slot
-// per scheduled reminder with its own timer (Timer1 element n of the timer
-// form), and the reminder window (dialog 16) that shows a slot when it comes
-// due, plays its sound and lets the user close it or have it come back after
-// a number of minutes.
+// per scheduled reminder, one engine timer (Timer1 element 1 of the timer
+// form) that ticks every second while a slot waits and shows the earliest one
+// due, and the reminder window (dialog 16) that shows a slot, plays its sound
+// and lets the user close it or have it come back after a number of minutes.
+// Slots are kept in the order they come due, so a day of hundreds of
+// thousands of reminders costs a look at the first one per tick; the sound
+// and picture files are found when the slot is shown.
 //
 // A reminder is never early and never lost: every due time carries its day,
 // so a reminder meant for after midnight waits for it; a scheduling later in
@@ -27,7 +30,7 @@ namespace mv {
 class TForm;
 struct FormEvent;
 
-// One scheduled reminder: slot n runs Timer1 element n.
+// One scheduled reminder.
 struct ReminderSlot {
     enum class State { Waiting, Shown, Finished };
     State SlotState = State::Finished;
@@ -35,7 +38,8 @@ struct ReminderSlot {
     int TypeCode = 0;         // the reminder type code; 0 for a combined slot
     QDateTime ScheduledDue;   // when the scheduling set it due
     QDateTime Due;            // when it comes due next (moved by Remind Me After and Hourly)
-    QString EventText, TypeText, SoundPath, PicturePath;
+    QString EventText;
+    QString SoundFile, PictureFile;  // FLD5 and FLD8 as stored; resolved when shown
     bool AtStartUp = false;   // a start-up kind not shown yet: comes at the first tick
     bool Combined = false;    // the one slot that lists the day's start-up reminders
     bool Live() const { return SlotState != State::Finished; }
@@ -49,15 +53,16 @@ inline constexpr char kAllRemindersOfToday[] = "All Reminders of Today";
 void ScheduleReminders(const QDate& day, int startUp);
 // ScheduleReminders(today, 0): an event was saved or its reminder switched.
 void RescheduleTodaysReminders();
-// The tick of slot n's timer.
-void ReminderTimerTick(int n);
+// The tick of the engine's timer: unless a window or a modal box is open
+// (the reminders queue), shows the earliest waiting slot that is due.
+void ReminderTick();
 // Shows the slot CurrentReminder() in the reminder window.
 void ShowReminderWindow();
 // For CurrentReminder(): 1 Close, 0 Remind Me After (the minutes box's number).
 void CloseReminderWindow(int dismiss);
 
 // The router's handler of dialog 16: the window's buttons and keys, and the
-// ticks of the Timer1 elements.
+// ticks of the engine's timer.
 void ReminderEvent(TForm& form, FormEvent& e);
 
 // Reminders scheduled and not closed (a combined slot counts every reminder it

@@ -83,15 +83,21 @@ protected:
 
     void At(const QDate& d, int h, int m, int s = 0) { clock().Set(QDateTime(d, QTime(h, m, s))); }
 
-    // Every running slot timer ticks once, through the dialog's handler as a
-    // real tick arrives.
+    // The engine's timer ticks once, through the dialog's handler as a real
+    // tick arrives; it runs exactly while a slot waits.
     void Tick() {
-        for (int n = 1; n <= mv::ReminderSlotCount(); ++n) {
-            QTimer* t = mv::TimerForm().Timer1[n];
-            if (!t || !t->isActive()) continue;
-            mv::FormEvent e{.EventCode = mv::ev::Timer, .Index = n};
-            mv::ReminderEvent(mv::TimerForm(), e);
-        }
+        QTimer* t = mv::TimerForm().Timer1[1];
+        EXPECT_EQ(t && t->isActive(), Waiting() > 0) << "the engine's timer runs while a slot waits";
+        if (!t || !t->isActive()) return;
+        EXPECT_EQ(t->interval(), 1000);
+        mv::FormEvent e{.EventCode = mv::ev::Timer, .Index = 1};
+        mv::ReminderEvent(mv::TimerForm(), e);
+    }
+    int Waiting() {
+        int waiting = 0;
+        for (int n = 1; n <= mv::ReminderSlotCount(); ++n)
+            waiting += mv::Reminder(n)->SlotState == ReminderSlot::State::Waiting;
+        return waiting;
     }
     // The live slots' events and due times.
     std::vector<std::pair<QString, QDateTime>> Live() {
@@ -455,7 +461,7 @@ TEST_F(RemindersTest, RemindersQueueBehindAWindowAndAModalBox) {
     mv::App().ModalDialogOpen = 1;
     Tick();
     EXPECT_EQ(Shown(), QString());
-    EXPECT_EQ(mv::TimerForm().Timer1[1]->interval(), 1000);
+    EXPECT_EQ(Waiting(), 2) << "both queue behind the box";
     mv::App().ModalDialogOpen = 0;
     Tick();
     EXPECT_EQ(Shown(), "first");
@@ -491,9 +497,7 @@ TEST_F(RemindersTest, SchedulingAgainKeepsEachReminderOnceWithItsText) {
                                     {"Lunch", QDateTime(kToday, QTime(13, 15))},
                                     {"Green tea", QDateTime(kToday, QTime(16, 0))}}));
     EXPECT_EQ(mv::ActiveReminderCount(), 3);
-    int running = 0;
-    for (int n = 1; n <= mv::ReminderSlotCount(); ++n) running += mv::TimerForm().Timer1[n]->isActive();
-    EXPECT_EQ(running, 3) << "the replaced slots' timers stopped";
+    EXPECT_EQ(Waiting(), 3) << "the replaced slots stopped waiting";
 }
 
 TEST_F(RemindersTest, SchedulingWhileAReminderIsShownLeavesItOnScreen) {
