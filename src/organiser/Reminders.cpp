@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "base/AppState.h"
 #include "base/Clock.h"
@@ -23,6 +23,7 @@
 #include "forms/TForm.h"
 #include "organiser/ReminderWindow.h"
 #include "storage/SettingsRecord.h"
+#include "storage/StoredForms.h"
 #include "storage/TBLProc.h"
 
 namespace mv {
@@ -41,6 +42,7 @@ bool TimeKind(int code) { return code == YesOnTime || code == DailyOnTime || cod
 constexpr int kEngineTimer = 1;     // Timer1 element of the engine
 constexpr int kTickInterval = 1000;  // a due or queued slot comes within a second
 constexpr int kWatchInterval = 5000;
+constexpr int kScanSlice = 20000;  // events read at a time when scheduling
 // A reminder shown this long after its time says it is late; a wall clock
 // that moved this much further than the monotonic one jumped.
 constexpr qint64 kLateSeconds = 60;
@@ -180,43 +182,50 @@ void ScheduleReminders(const QDate& day, int startUp) {
     const QDateTime now = TheClock().Now();
     StartWatch();
     std::unique_ptr<Database> db = OpenEventDatabase();
-    std::unique_ptr<Recordset> rs =
-        db ? db->OpenRecordset(QStringLiteral("Select * From TBL1 WHERE FLD2=") + JetDateLiteral(day) +
-                                   QStringLiteral(" OR FLD4>=2"),
-                               dbOpenSnapshot)
-           : nullptr;
-    if (!rs) return;  // nothing can be read: what is scheduled stays
+    if (!db) return;  // nothing can be read: what is scheduled stays
     RemindersState& s = S();
-    s.scheduledDay = day;
 
+    // The events dated today or reminding by a repeating kind, a slice at a
+    // time in record order: a file of a million events is never held whole.
     std::vector<ReminderSlot> found;
-    std::map<qint32, int> remindingToday;  // event -> type code, for the events that still remind today
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int code = FieldAsLong(rs.get(), QStringLiteral("FLD4"));
-        if (code > 0 && FieldAsLong(rs.get(), QStringLiteral("FLD6")) != 1 &&
-            RemindsOn(code, FieldAsDate(rs.get(), QStringLiteral("FLD2")), day))
-            remindingToday[FieldAsLong(rs.get(), QStringLiteral("FLD1"))] = code;
-        if (auto f = FindDue(*rs, day, now, startUp)) found.push_back(std::move(*f));
+    std::unordered_map<qint32, int> remindingToday;  // event -> type code, for the events that still remind today
+    for (qint64 after = -1;;) {
+        std::unique_ptr<Recordset> rs = db->OpenQuery(
+            QStringLiteral("SELECT * FROM TBL1 WHERE FLD1 > ? AND (FLD2 = ? OR FLD4 >= 2) ORDER BY FLD1 LIMIT ") +
+                QString::number(kScanSlice),
+            {after, StoredDayText(day)}, dbOpenSnapshot);
+        if (!rs) return;
+        if (rs->Eof()) break;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const qint32 key = FieldAsLong(rs.get(), QStringLiteral("FLD1"));
+            after = key;
+            const int code = FieldAsLong(rs.get(), QStringLiteral("FLD4"));
+            if (code > 0 && FieldAsLong(rs.get(), QStringLiteral("FLD6")) != 1 &&
+                RemindsOn(code, FieldAsDate(rs.get(), QStringLiteral("FLD2")), day))
+                remindingToday.emplace(key, code);
+            if (auto f = FindDue(*rs, day, now, startUp)) found.push_back(std::move(*f));
+        }
     }
-    rs.reset();
     db.reset();
+    s.scheduledDay = day;
     CombineStartUpReminders(found);
 
     // Earlier slots: one found again as it was stays as it is (a snoozed one
     // keeps its new time); one found changed is replaced; one whose event no
     // longer reminds today stops; the others (missed, snoozed, start-up ones
     // not shown yet) stay. A window on screen is never taken away.
+    std::unordered_map<qint32, size_t> foundAt;  // event -> its slot in found
+    for (size_t i = 0; i < found.size(); ++i)
+        if (!found[i].Combined) foundAt.emplace(found[i].EventKeys.value(0), i);
+    std::vector<bool> foundAgain(found.size());
     for (int n = 1; n < static_cast<int>(s.slots.size()); ++n) {
         ReminderSlot& old = s.slots[static_cast<size_t>(n)];
         // A slot of an earlier day was missed (asleep, say) and still comes;
         // only an hourly one runs on into the new day.
         if (!old.Live() || old.Combined || (old.ScheduledDue.date() < day && old.TypeCode != Hourly)) continue;
         const qint32 key = old.EventKeys.value(0);
-        auto again = std::find_if(found.begin(), found.end(), [&](const ReminderSlot& f) {
-            return !f.Combined && f.EventKeys.value(0) == key;
-        });
-        if (again != found.end()) {
-            if (SameReminder(old, *again)) found.erase(again);
+        if (const auto again = foundAt.find(key); again != foundAt.end()) {
+            if (SameReminder(old, found[again->second])) foundAgain[again->second] = true;
             else if (old.SlotState == State::Waiting) Leave(n, State::Finished);
             continue;
         }
@@ -226,9 +235,10 @@ void ScheduleReminders(const QDate& day, int startUp) {
     }
 
     s.slots.reserve(s.slots.size() + found.size());
-    for (ReminderSlot& f : found) {
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (foundAgain[i]) continue;
         const int n = static_cast<int>(s.slots.size());
-        s.slots.push_back(std::move(f));
+        s.slots.push_back(std::move(found[i]));
         s.waiting.emplace(DueOrder(s.slots.back()), n);
         s.slots.back().SlotState = State::Waiting;
     }
