@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -95,8 +96,29 @@ void Leave(int n, State state) {
     RunEngine();
 }
 
+// The moments of a day's minutes, each made once: a local time costs a look
+// at the time zone, and a busy day has hundreds of thousands of reminders.
+class DayMinutes {
+public:
+    explicit DayMinutes(const QDate& day) : day_(day) {}
+    QDateTime At(const QTime& t) { return Cached(at_, t, [&] { return QDateTime(day_, t); }); }
+    QDateTime HourLater(const QTime& t) { return Cached(later_, t, [&] { return At(t).addSecs(3600); }); }
+
+private:
+    using Moments = std::array<QDateTime, 24 * 60>;
+    template <class Make>
+    static QDateTime Cached(Moments& moments, const QTime& t, Make make) {
+        QDateTime& m = moments[static_cast<size_t>(t.hour() * 60 + t.minute())];
+        if (!m.isValid()) m = make();
+        return m;
+    }
+    QDate day_;
+    Moments at_, later_;
+};
+
 // The slot of a record that reminds today, or nothing.
-std::optional<ReminderSlot> FindDue(const Recordset& rs, const QDate& today, const QDateTime& now, int startUp) {
+std::optional<ReminderSlot> FindDue(const Recordset& rs, DayMinutes& minutes, const QDate& today, const QDateTime& now,
+                                    int startUp) {
     const int code = FieldAsLong(&rs, QStringLiteral("FLD4"));
     if (code <= 0 || code >= kReminderTypeCount || FieldAsLong(&rs, QStringLiteral("FLD6")) == 1) return {};
     if (!RemindsOn(code, FieldAsDate(&rs, QStringLiteral("FLD2")), today)) return {};
@@ -107,10 +129,10 @@ std::optional<ReminderSlot> FindDue(const Recordset& rs, const QDate& today, con
         const QTime minuteNow(now.time().hour(), now.time().minute());
         if (code == Hourly) {
             // The next time the clock shows the event's minute, this hour or the next.
-            f.Due = QDateTime(today, QTime(minuteNow.hour(), time.minute()));
-            if (minuteNow.minute() > time.minute()) f.Due = f.Due.addSecs(3600);
+            const QTime thisHour(minuteNow.hour(), time.minute());
+            f.Due = minuteNow.minute() > time.minute() ? minutes.HourLater(thisHour) : minutes.At(thisHour);
         } else {
-            f.Due = QDateTime(today, QTime(time.hour(), time.minute()));
+            f.Due = minutes.At(QTime(time.hour(), time.minute()));
             // A time already past today is only found at start-up: it was missed.
             if (QTime(time.hour(), time.minute()) < minuteNow && startUp != 1) return {};
         }
@@ -188,7 +210,9 @@ void ScheduleReminders(const QDate& day, int startUp) {
     // The events dated today or reminding by a repeating kind, a slice at a
     // time in record order: a file of a million events is never held whole.
     std::vector<ReminderSlot> found;
+    DayMinutes minutes(day);
     std::unordered_map<qint32, int> remindingToday;  // event -> type code, for the events that still remind today
+    const bool earlier = std::any_of(s.slots.begin(), s.slots.end(), [](const ReminderSlot& slot) { return slot.Live(); });
     for (qint64 after = -1;;) {
         std::unique_ptr<Recordset> rs = db->OpenQuery(
             QStringLiteral("SELECT * FROM TBL1 WHERE FLD1 > ? AND (FLD2 = ? OR FLD4 >= 2) ORDER BY FLD1 LIMIT ") +
@@ -200,10 +224,10 @@ void ScheduleReminders(const QDate& day, int startUp) {
             const qint32 key = FieldAsLong(rs.get(), QStringLiteral("FLD1"));
             after = key;
             const int code = FieldAsLong(rs.get(), QStringLiteral("FLD4"));
-            if (code > 0 && FieldAsLong(rs.get(), QStringLiteral("FLD6")) != 1 &&
+            if (earlier && code > 0 && FieldAsLong(rs.get(), QStringLiteral("FLD6")) != 1 &&
                 RemindsOn(code, FieldAsDate(rs.get(), QStringLiteral("FLD2")), day))
                 remindingToday.emplace(key, code);
-            if (auto f = FindDue(*rs, day, now, startUp)) found.push_back(std::move(*f));
+            if (auto f = FindDue(*rs, minutes, day, now, startUp)) found.push_back(std::move(*f));
         }
     }
     db.reset();
