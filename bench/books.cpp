@@ -1,8 +1,10 @@
 // Speed of the expense book on 1,000,000 vouchers in 10,000 ledgers of 100
 // groups (five years of days): saving a voucher moved to another ledger with
 // its two recomputations (indexed sums, so it does not grow with the table),
-// a one-year report of every ledger and every group beside one grouped SUM
-// query of the sqlite3 command on the same file, and the rewrite of every
+// a one-year report of every ledger and every group as the expense lists
+// count it (a page of rows in one grouped query, and each level's total)
+// beside one grouped SUM query of the sqlite3 command on the same file, read
+// while the program has it closed, and the rewrite of every
 // balance and total beside an UPDATE with sub-queries of the sqlite3 command
 // and beside `ledger` balancing the same vouchers written as its journal;
 // the ratios are printed.
@@ -37,6 +39,8 @@ constexpr int kGroups = 100;
 const char* const kFixtureMark = "fixture-books-v1";
 const QDate kFirstDay(2020, 1, 1);
 const QDate kYearFrom(2023, 1, 1), kYearTo(2023, 12, 31);
+// Rows of a list page (the expense lists show about this many on a desktop).
+constexpr int kPageRows = 12;
 
 QString FixtureFolder() {
     const QString dir = qEnvironmentVariable("MURVANE_BENCH_DIR", QStringLiteral("/tmp"));
@@ -120,13 +124,37 @@ void BM_SaveAVoucherMovedToAnotherLedger(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAVoucherMovedToAnotherLedger)->Unit(benchmark::kMillisecond);
 
-// One year's balance of every ledger and every group, one indexed sum each.
+// The keys of a query's first column, in its order.
+QList<qint32> Keys(Database& db, const QString& sql, const QVariantList& values) {
+    QList<qint32> keys;
+    for (auto rs = db.OpenQuery(sql, values, dbOpenSnapshot); rs && !rs->Eof(); rs->MoveNext())
+        keys << rs->Field(QStringLiteral("FLD1")).toInt();
+    return keys;
+}
+
+// Sums the balances of `keys` a page at a time, as a list shows them.
+qint64 Pages(const QList<qint32>& keys, const std::function<CentsByKey(const QList<qint32>&)>& page) {
+    qint64 all = 0;
+    for (qsizetype at = 0; at < keys.size(); at += kPageRows)
+        for (const auto& [key, cents] : page(keys.mid(at, kPageRows))) all += cents;
+    return all;
+}
+
+// One year's report as the lists count it: the groups' balances and their
+// total, then for every group its ledgers' balances and their total, every
+// page of each list.
 double ReportSeconds(Database& db) {
     QElapsedTimer t;
     t.start();
-    qint64 all = 0;
-    for (qint32 l = 1; l <= kLedgers; ++l) all += LedgerRangeCents(&db, l, kYearFrom, kYearTo);
-    for (qint32 g = 1; g <= kGroups; ++g) all += GroupRangeCents(&db, g, kYearFrom, kYearTo);
+    qint64 all = RangeCents(&db, kYearFrom, kYearTo);
+    const QList<qint32> groups = Keys(db, QStringLiteral("SELECT FLD1 FROM TBL6 ORDER BY FLD2KEY"), {});
+    all += Pages(groups, [&](const QList<qint32>& page) { return GroupRangeCentsOf(&db, page, kYearFrom, kYearTo); });
+    for (qint32 group : groups) {
+        all += GroupRangeCents(&db, group, kYearFrom, kYearTo);
+        const QList<qint32> ledgers = Keys(db, QStringLiteral("SELECT FLD1 FROM TBL4 WHERE FLD4 = ?"), {group});
+        all += Pages(ledgers,
+                     [&](const QList<qint32>& page) { return LedgerRangeCentsOf(&db, page, kYearFrom, kYearTo); });
+    }
     benchmark::DoNotOptimize(all);
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
@@ -137,26 +165,24 @@ void BM_OneYearReportOfEveryLedgerAndGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_OneYearReportOfEveryLedgerAndGroup)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The same year summed per ledger by the sqlite3 command in one grouped query,
-// and the program's report beside it in the same run.
+// The same year summed per ledger by the sqlite3 command in one grouped query
+// (its own time of the statement; its rows counted, so that a command that
+// could not read the file is never what is timed), and the program's report
+// beside it in the same run, on a database opened afresh each time.
 void BM_OneYearReport_Sqlite3CommandRatio(benchmark::State& state) {
-    Database& db = Fixture();
-    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (cli.isEmpty()) return state.SkipWithError("no sqlite3 command");
+    Fixture();
+    if (benchdata::Sqlite3().isEmpty()) return state.SkipWithError("no sqlite3 command");
     const QString sql = QStringLiteral("SELECT FLD2, SUM(FLD3) FROM TBL5 WHERE FLD4 BETWEEN '%1' AND '%2' GROUP BY FLD2;")
                             .arg(kYearFrom.toString(Qt::ISODate), kYearTo.toString(Qt::ISODate));
     double program = 0, command = 0;
     for (auto _ : state) {
-        program += ReportSeconds(db);
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(cli, {FixtureFolder() + QStringLiteral("event.mvf"), sql});
-        p.waitForFinished(-1);
-        const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        command += seconds;
-        state.SetIterationTime(seconds);
+        program += ReportSeconds(Fixture());
+        CloseFixture();  // the program holds the file while it has it open
+        QString rows;
+        const double millis = benchdata::Sqlite3Millis(FixtureFolder() + QStringLiteral("event.mvf"), sql, &rows);
+        if (rows.count(u'\n') < kLedgers / 2) return state.SkipWithError("the sqlite3 command read no rows");
+        command += millis / 1000.0;
+        state.SetIterationTime(millis / 1000.0);
     }
     state.counters["program_ms"] = program * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ratio"] = command > 0 ? program / command : 0;

@@ -269,6 +269,7 @@ QString CheckSchema(sqlite3* db, const QString& path, SchemaNeeds& needs) {
         for (const char* when : {"insert", "delete", "update"})
             needed << QStringLiteral("trigger mv_%1_%2").arg(QLatin1String(table.name), QLatin1String(when));
     }
+    for (const SumIndexDef& index : SumIndexes()) needed << QStringLiteral("index ") + QLatin1String(index.sqlName);
     for (const QString& object : needed)
         if (!objects.contains(object)) needs.repair = true;
     if (!needs.repair) {

@@ -57,6 +57,8 @@ const std::array<IndexDef, 2> kVoucherIndexes = {
 const std::array<IndexDef, 2> kGroupIndexes = {
     Primary(), On("FLD2", "TBL6_FLD2", {QStringLiteral("FLD2KEY")}, {QStringLiteral("FLD2")})};
 
+constexpr SumIndexDef kSumIndexes[] = {{"TBL5_FLD4_SUMS", "TBL5", "FLD4, FLD2, FLD3"}};
+
 const std::array<TableDef, 6> kTables = {{
     {"TBL1", kEvents, kEventIndexes, false},
     {"TBL2", kNotes, kNoteIndexes, false},
@@ -150,6 +152,8 @@ QString CountStatement(const QString& rankName, const IndexDef& index, const QSt
 
 std::span<const TableDef> Tables() { return kTables; }
 
+std::span<const SumIndexDef> SumIndexes() { return kSumIndexes; }
+
 const TableDef* FindTable(const QString& name) {
     for (const TableDef& t : kTables)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
@@ -205,6 +209,9 @@ QString AuxiliaryScript() {
         }
         script += RankTriggerScript(table);
     }
+    for (const SumIndexDef& index : kSumIndexes)
+        script += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3);\n")
+                      .arg(QLatin1String(index.sqlName), QLatin1String(index.table), QLatin1String(index.columns));
     return script;
 }
 

@@ -15,7 +15,9 @@
 // - Index columns are NOT NULL (a Null written there becomes '' or 0, which
 //   every field reader reads as it reads Null), so the index order is total.
 // - TBL5's "FLD2" index is ledger, day, then amount, so sums over one ledger
-//   never touch the table.
+//   never touch the table. TBL5_FLD4_SUMS (day, ledger, amount) does the same
+//   for the sums over a date range of the whole book; no recordset selects it
+//   and it keeps no counts.
 // - mv_rank keeps, per index, one fence row about every kRankBucket entries
 //   with the number of entries up to the next fence; triggers keep the counts.
 //   It gives exact record counts and positions without reading a table.
@@ -59,6 +61,13 @@ struct TableDef {
     bool hasNameKey;  // FLD2KEY holds the case-folded FLD2
 };
 
+// An index that only serves sums: no recordset selects it, no counts are kept.
+struct SumIndexDef {
+    const char* sqlName;
+    const char* table;
+    const char* columns;  // SQL columns in index order
+};
+
 inline constexpr int kSchemaVersion = 1;
 inline constexpr int kApplicationId = 0x4D56524E;  // "MVRN"
 inline constexpr char kNameKeyColumn[] = "FLD2KEY";
@@ -68,6 +77,7 @@ inline constexpr char kRankTable[] = "mv_rank";
 inline constexpr int kRankBucket = 1024;
 
 std::span<const TableDef> Tables();
+std::span<const SumIndexDef> SumIndexes();
 // The table of that name (any letter case), or null.
 const TableDef* FindTable(const QString& name);
 // The field of that name (any letter case), or null.

@@ -38,7 +38,7 @@ TEST_F(DatabaseTest, AMissingFileIsCreatedWithTheSchemaAndTheSqlite3CommandWorks
     EXPECT_EQ(Raw(QStringLiteral("SELECT FLD2KEY FROM TBL3")), QStringLiteral("smith"));
     EXPECT_EQ(Raw(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
                                  "WHERE type = 'index' AND name LIKE 'TBL%' ORDER BY name)")),
-              QStringLiteral("TBL1_FLD2 TBL2_FLD2 TBL3_FLD2 TBL4_FLD2 TBL4_FLD4 TBL5_FLD2 TBL6_FLD2"));
+              QStringLiteral("TBL1_FLD2 TBL2_FLD2 TBL3_FLD2 TBL4_FLD2 TBL4_FLD4 TBL5_FLD2 TBL5_FLD4_SUMS TBL6_FLD2"));
     EXPECT_TRUE(ui->notices.isEmpty());
 
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) GTEST_SKIP() << "no sqlite3 command";
@@ -483,7 +483,7 @@ TEST_F(UnusableFileTest, SomeOtherProgramsDatabase) {
 
 TEST_F(UnusableFileTest, MissingBookkeepingIsAddedBackWithoutTouchingRecords) {
     MakeDatabaseWithRecords(3000);
-    ASSERT_TRUE(RawExec(QStringLiteral("DROP TRIGGER mv_TBL1_insert; DROP TABLE mv_rank;")));
+    ASSERT_TRUE(RawExec(QStringLiteral("DROP TRIGGER mv_TBL1_insert; DROP TABLE mv_rank; DROP INDEX TBL5_FLD4_SUMS;")));
     ASSERT_TRUE(RawExec(QStringLiteral("INSERT INTO TBL1 (FLD1, FLD3) VALUES (5000, 'added meanwhile')")));
     auto rs = Db().OpenRecordset(QStringLiteral("TBL1"));
     ASSERT_TRUE(rs);
@@ -492,6 +492,9 @@ TEST_F(UnusableFileTest, MissingBookkeepingIsAddedBackWithoutTouchingRecords) {
     EXPECT_EQ(rs->AbsolutePosition(), 1500);
     EXPECT_EQ(FieldAsLong(rs.get(), QStringLiteral("FLD1")), 1501);
     EXPECT_TRUE(ui->notices.isEmpty());
+    db.reset();
+    EXPECT_EQ(Raw(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TBL5_FLD4_SUMS'")),
+              QStringLiteral("CREATE INDEX TBL5_FLD4_SUMS ON TBL5(FLD4, FLD2, FLD3)"));
 }
 
 TEST_F(UnusableFileTest, AFileHeldByAnotherProgramIsReportedAsInUse) {
