@@ -74,14 +74,18 @@ void CreateButton(TForm& form, const ButtonSpec& b) {
     face->SetCaption(QString());
 
     const QString shown = AlignedCaption(b.Text, b.Alignment);
-    int captionWidth = faceRect.width() > 4 ? faceRect.width() - 4 : 1;
+    const int captionLeft = RoundPx((left + 2) * s.ScaleX);
+    // Four pixels narrower than the face, and never past its right border:
+    // on a large screen the two grid units in front are more than four pixels.
+    int captionWidth =
+        faceRect.width() > 4 ? std::max(1, std::min(faceRect.width() - 4, faceRect.right() - captionLeft)) : 1;
     if (b.Text.trimmed().isEmpty()) captionWidth = 0;
     caption->setFont(MakeFont(b.FontName, ScaleFontSize(b.FontSize), b.FontStyle));
     double captionHeight = MeasureTextHeight(form, shown, b.FontName, b.FontSize, b.FontStyle) * s.ScaleY;
     if (height <= captionHeight) captionHeight = height;
     const double captionTop =
         std::max<double>(faceRect.top(), faceRect.top() + faceRect.height() / 2.0 - captionHeight / 2.0);
-    caption->setGeometry(RoundPx((left + 2) * s.ScaleX), RoundPx(captionTop), captionWidth, RoundPx(captionHeight));
+    caption->setGeometry(captionLeft, RoundPx(captionTop), captionWidth, RoundPx(captionHeight));
     caption->SetAlignment(b.Alignment);
     // The caption lies on the face and lets it show through: where rounding
     // to pixels makes the caption reach the face's border, the border stays.

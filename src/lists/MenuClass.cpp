@@ -195,9 +195,10 @@ void MenuClass::BuildTitles() {
         MenuFieldData& field = fields_[static_cast<size_t>(f)];
         int buttonWidth = field.Width;
         if (f == fc - 1 && layout_.AllFieldsFit() && titles) {
-            // The last column takes what is left, its title also over the bar.
+            // The last column takes what is left, its title also over the bar
+            // and no further than the list's edge, where a right-aligned title ends.
             field.Width = layout_.ListWidth - x - layout_.VertBarWidth + (fc > 1 ? 2 : 0);
-            buttonWidth = field.Width + layout_.VertBarWidth;
+            buttonWidth = layout_.ListWidth - x;
         }
         PlaceTitle(f, x, buttonWidth);
         x += field.Width;

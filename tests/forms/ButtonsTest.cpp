@@ -245,6 +245,23 @@ TEST_F(ButtonsTest, LabelButtonCaptionGetsABlankOnItsAlignedSide) {
     }
 }
 
+TEST_F(ButtonsTest, LabelButtonCaptionStaysOnItsFaceOnEveryScreen) {
+    for (const QSize screen : {QSize(640, 480), QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        mv::SetScreenSizeForTests(screen);
+        mv::InitScreenMetrics();
+        for (int alignment : {0, 1, 2}) {
+            mv::CreateButton(form, {.Set = mv::ButtonSet::Set1, .Index = 1, .Left = 190, .Top = 10, .Width = 90,
+                                    .Height = 16, .Text = "Amount", .BackColor = mv::kSilver, .FontName = "ARIAL",
+                                    .FontSize = 8, .Alignment = alignment, .FontStyle = "1"});
+            const QRect face = form.ButLabel1[1]->geometry(), caption = form.ButTextLabel1[1]->geometry();
+            EXPECT_GT(caption.left(), face.left()) << screen.width() << " alignment " << alignment;
+            EXPECT_LT(caption.right(), face.right()) << screen.width() << " alignment " << alignment
+                                                     << ": inside the face's border";
+            EXPECT_GE(caption.width(), face.width() - 2 * screen.width() / 640 - 4) << screen.width();
+        }
+    }
+}
+
 TEST_F(ButtonsTest, LabelButtonPiecesArePlacedOnTheScaledGrid) {
     mv::CreateButton(form, {.Set = mv::ButtonSet::Set3, .Index = 1, .Left = 10, .Top = 14, .Width = 16, .Height = 16,
                             .BackColor = mv::kSilver, .FontName = "ARIAL", .FontSize = 8, .Alignment = 2,

@@ -223,7 +223,13 @@ TEST_F(VoucherEditorTest, TheEditorLooksRightOnSmallAndLargeScreens) {
     Open("ADDExpDATA");
     Key(Qt::Key_F2);
     ASSERT_TRUE(mv::VoucherEditorList().MenuIsLoadedYN);
-    mvtest::SaveScreenshot(mv::VoucherEditorList().moFrm, "voucher-editor-ledger-list");
+    mv::TForm* list = mv::VoucherEditorList().moFrm;
+    mvtest::SaveScreenshot(list, "voucher-editor-ledger-list");
+    // The right-aligned "Amount" title ends inside the list, whole, on the large screen too.
+    mv::MLabel* amount = list->ButTextLabel1[2];
+    ASSERT_TRUE(amount);
+    EXPECT_LE(amount->mapTo(list, QPoint(amount->width(), 0)).x(), list->width());
+    EXPECT_LE(amount->fontMetrics().horizontalAdvance(amount->Caption()), amount->width());
 }
 
 }  // namespace
