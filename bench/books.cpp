@@ -140,20 +140,21 @@ qint64 Pages(const QList<qint32>& keys, const std::function<CentsByKey(const QLi
     return all;
 }
 
-// One year's report as the lists count it: the groups' balances and their
-// total, then for every group its ledgers' balances and their total, every
-// page of each list.
+// One year's report as the lists count it: the book's total and every
+// group's balance, then for every group its ledgers' total and their
+// balances, each page of each list in one grouped query and the balances
+// kept for the range, as the view keeps them.
 double ReportSeconds(Database& db) {
     QElapsedTimer t;
     t.start();
+    RangeBalances kept(kYearFrom, kYearTo);
     qint64 all = RangeCents(&db, kYearFrom, kYearTo);
     const QList<qint32> groups = Keys(db, QStringLiteral("SELECT FLD1 FROM TBL6 ORDER BY FLD2KEY"), {});
-    all += Pages(groups, [&](const QList<qint32>& page) { return GroupRangeCentsOf(&db, page, kYearFrom, kYearTo); });
+    all += Pages(groups, [&](const QList<qint32>& page) { return kept.Groups(&db, page); });
     for (qint32 group : groups) {
-        all += GroupRangeCents(&db, group, kYearFrom, kYearTo);
+        all += kept.Groups(&db, {group})[group];
         const QList<qint32> ledgers = Keys(db, QStringLiteral("SELECT FLD1 FROM TBL4 WHERE FLD4 = ?"), {group});
-        all += Pages(ledgers,
-                     [&](const QList<qint32>& page) { return LedgerRangeCentsOf(&db, page, kYearFrom, kYearTo); });
+        all += Pages(ledgers, [&](const QList<qint32>& page) { return kept.Ledgers(&db, page); });
     }
     benchmark::DoNotOptimize(all);
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
@@ -170,7 +171,8 @@ BENCHMARK(BM_OneYearReportOfEveryLedgerAndGroup)->Unit(benchmark::kMillisecond)-
 // could not read the file is never what is timed), and the program's report
 // beside it in the same run, on a database opened afresh each time.
 void BM_OneYearReport_Sqlite3CommandRatio(benchmark::State& state) {
-    Fixture();
+    Fixture();  // built before the clock runs
+    CloseFixture();
     if (benchdata::Sqlite3().isEmpty()) return state.SkipWithError("no sqlite3 command");
     const QString sql = QStringLiteral("SELECT FLD2, SUM(FLD3) FROM TBL5 WHERE FLD4 BETWEEN '%1' AND '%2' GROUP BY FLD2;")
                             .arg(kYearFrom.toString(Qt::ISODate), kYearTo.toString(Qt::ISODate));

@@ -17,6 +17,7 @@
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
 #include "lists/MenuSearch.h"
+#include "storage/Books.h"
 
 namespace mv {
 
@@ -72,6 +73,7 @@ void MenuClass::SetMenuCommonData(const MenuCommonData& data) {
     if (IsMenu()) rows_.assign(static_cast<size_t>(stored + 1), QStringList());
     recset_ = nullptr;
     balanceDb_ = nullptr;
+    rangeBalances_.reset();
     balances_.clear();
     checks_.clear();
     lastSearch_.clear();
@@ -101,9 +103,12 @@ void MenuClass::SetPromptNoWhereSeperateTodraw(const std::vector<qint32>& pa) {
 }
 
 void MenuClass::SetExpLedgDateWiseInfo(Database* rfDB, const QDate& rfFRDT, const QDate& rfTODT) {
+    SetExpLedgDateWiseInfo(rfDB, std::make_shared<RangeBalances>(rfFRDT, rfTODT));
+}
+
+void MenuClass::SetExpLedgDateWiseInfo(Database* rfDB, std::shared_ptr<RangeBalances> kept) {
     balanceDb_ = rfDB;
-    balanceFrom_ = rfFRDT;
-    balanceTo_ = rfTODT;
+    rangeBalances_ = std::move(kept);
     balances_.clear();
 }
 

@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,7 @@ class TForm;
 class MLabel;
 class Recordset;
 class Database;
+class RangeBalances;
 struct FormEvent;
 
 // What a list shows: rows held in memory or the records of a recordset.
@@ -161,6 +163,8 @@ public:
     void SetPromptNoWhereSeperateTodraw(const std::vector<qint32>& pa);
     // Database and date range of the balance columns (database not owned).
     void SetExpLedgDateWiseInfo(Database* rfDB, const QDate& rfFRDT, const QDate& rfTODT);
+    // The same with balances kept by the owner across its lists (one range).
+    void SetExpLedgDateWiseInfo(Database* rfDB, std::shared_ptr<RangeBalances> kept);
     // Lays out and shows the list.
     void GetMenu(const GetMenuArgs& args);
     // The list height (design units) at which `rows` rows fit on one page with
@@ -289,7 +293,7 @@ private:
     QByteArray firstBookmark_, lastBookmark_;
     qint32 recsetPos_ = 0;
     Database* balanceDb_ = nullptr;
-    QDate balanceFrom_, balanceTo_;
+    std::shared_ptr<RangeBalances> rangeBalances_;
 
     MenuLayout layout_;
     MenuPager pager_;

@@ -80,7 +80,7 @@ QVariant MenuClass::FieldHere(const QString& name) const {
 double MenuClass::BalanceOf(qint32 i, const QString& name) {
     const auto cached = balances_.find(i);
     if (cached != balances_.end()) return cached->second;
-    if (!balanceDb_) return kZeroBalance;
+    if (!balanceDb_ || !rangeBalances_) return kZeroBalance;
     // A page of rows from this one on is asked for at once, in one grouped
     // query: paging through a long list costs a query a page, not one a row.
     QList<qint32> keys;
@@ -94,9 +94,8 @@ double MenuClass::BalanceOf(qint32 i, const QString& name) {
     }
     PositionRecordset(i);
     // Counted in cents: a range of many small amounts sums to the exact decimal.
-    const CentsByKey sums = name == QLatin1String(kFnGroupBalance)
-                                ? GroupRangeCentsOf(balanceDb_, keys, balanceFrom_, balanceTo_)
-                                : LedgerRangeCentsOf(balanceDb_, keys, balanceFrom_, balanceTo_);
+    const CentsByKey sums = name == QLatin1String(kFnGroupBalance) ? rangeBalances_->Groups(balanceDb_, keys)
+                                                                   : rangeBalances_->Ledgers(balanceDb_, keys);
     for (const auto& [row, key] : rows) {
         const auto sum = sums.find(key);
         // A sum of nothing is known to be empty: never asked again.

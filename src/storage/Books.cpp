@@ -175,13 +175,50 @@ CentsByKey LedgerRangeCentsOf(Database* db, const QList<qint32>& ledgers, const 
                          QStringLiteral("FLD2"), ledgers, {StoredDayText(from), StoredDayText(to)});
 }
 
-CentsByKey GroupRangeCentsOf(Database* db, const QList<qint32>& groups, const QDate& from, const QDate& to) {
-    // The groups' ledgers by the group index, then each ledger's range as above.
-    return SumCentsByKey(db,
-                         QStringLiteral("l.FLD4 AS k, SUM(CAST(ROUND(v.FLD3 * 100) AS INTEGER)) AS cents "
-                                        "FROM TBL4 AS l JOIN TBL5 AS v ON v.FLD2 = l.FLD1 "
-                                        "WHERE v.FLD4 >= ? AND v.FLD4 <= ? AND "),
-                         QStringLiteral("l.FLD4"), groups, {StoredDayText(from), StoredDayText(to)});
+CentsByKey RangeBalances::Ledgers(Database* db, const QList<qint32>& ledgers) {
+    QList<qint32> missing;
+    for (qint32 key : ledgers)
+        if (!ledgers_.count(key)) missing << key;
+    if (!missing.isEmpty()) {
+        const CentsByKey sums = LedgerRangeCentsOf(db, missing, from_, to_);
+        for (qint32 key : missing) {
+            const auto sum = sums.find(key);
+            ledgers_[key] = sum == sums.end() ? 0 : sum->second;
+        }
+    }
+    CentsByKey out;
+    for (qint32 key : ledgers) out[key] = ledgers_[key];
+    return out;
+}
+
+CentsByKey RangeBalances::Groups(Database* db, const QList<qint32>& groups) {
+    QList<qint32> missing;
+    for (qint32 key : groups)
+        if (!groups_.count(key)) missing << key;
+    if (db && !missing.isEmpty()) {
+        // Every ledger of the groups with its sum: those with nothing in the range count 0.
+        QStringList marks;
+        QVariantList values{StoredDayText(from_), StoredDayText(to_)};
+        for (qint32 key : missing) {
+            marks << QStringLiteral("?");
+            values << key;
+            groups_[key] = 0;
+        }
+        auto rs = db->OpenQuery(
+            QStringLiteral("SELECT l.FLD1 AS ledger, l.FLD4 AS grp, SUM(CAST(ROUND(v.FLD3 * 100) AS INTEGER)) AS cents "
+                           "FROM TBL4 AS l LEFT JOIN TBL5 AS v ON v.FLD2 = l.FLD1 AND v.FLD4 >= ? AND v.FLD4 <= ? "
+                           "WHERE l.FLD4 IN (") +
+                marks.join(u',') + QStringLiteral(") GROUP BY l.FLD1"),
+            values, dbOpenSnapshot);
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            const qint64 cents = rs->Field(QStringLiteral("cents")).toLongLong();  // Null: 0
+            ledgers_[rs->Field(QStringLiteral("ledger")).toInt()] = cents;
+            groups_[rs->Field(QStringLiteral("grp")).toInt()] += cents;
+        }
+    }
+    CentsByKey out;
+    for (qint32 key : groups) out[key] = groups_[key];
+    return out;
 }
 
 bool RecomputeGroup(Database* db, qint32 group) {

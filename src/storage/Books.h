@@ -50,12 +50,29 @@ qint64 StoredGroupsCents(Database* db);
 // Every voucher dated from..to, both included.
 qint64 RangeCents(Database* db, const QDate& from, const QDate& to);
 
-// The range balances of many ledgers, or of many groups, in one grouped
-// query: a page of a list at once, never one query per row. A key with no
-// voucher in the range is left out (its balance is 0).
+// The range balances of many ledgers in one grouped query: a page of a list
+// at once, never one query per row. A key with no voucher in the range is
+// left out (its balance is 0).
 using CentsByKey = std::unordered_map<qint32, qint64>;
 CentsByKey LedgerRangeCentsOf(Database* db, const QList<qint32>& ledgers, const QDate& from, const QDate& to);
-CentsByKey GroupRangeCentsOf(Database* db, const QList<qint32>& groups, const QDate& from, const QDate& to);
+
+// The range balances of the expense lists, kept for one range until the
+// range changes or the lists reload. Groups are counted ledger by ledger (one
+// grouped query a page), so that going down to a group's ledgers finds their
+// balances, and the group's balance is their sum, already counted. Every key
+// asked for is in the answer (0 when nothing was booked in the range).
+class RangeBalances {
+public:
+    RangeBalances(QDate from, QDate to) : from_(from), to_(to) {}
+    CentsByKey Ledgers(Database* db, const QList<qint32>& ledgers);
+    CentsByKey Groups(Database* db, const QList<qint32>& groups);
+    const QDate& From() const { return from_; }
+    const QDate& To() const { return to_; }
+
+private:
+    QDate from_, to_;
+    CentsByKey ledgers_, groups_;
+};
 
 // ---- Recomputation ----
 

@@ -132,9 +132,11 @@ ListKind LedgersKind() {
             CountRecords(c.db, QStringLiteral("TBL4"), QStringLiteral(" WHERE FLD4=") + QString::number(group));
         return {std::move(ledgers), QString(), ListMode::RecordRun, count};
     };
-    k.total = [](const ListContext& c) {
+    // Within a range: the group's balance, counted with its ledgers' balances.
+    k.total = [](const ListContext& c) -> qint64 {
         const qint32 group = c.Chosen(kind::Groups).key;
-        return c.rangeActive ? GroupRangeCents(c.db, group, c.from, c.to) : GroupLedgerCents(c.db, group);
+        if (!c.rangeActive || !c.balances) return GroupLedgerCents(c.db, group);
+        return c.balances->Groups(c.db, {group})[group];
     };
     k.openEditor = [](bool adding, const ListContext& c) {
         if (adding) AddVoucher(c, c.name);

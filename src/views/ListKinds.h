@@ -22,6 +22,7 @@
 namespace mv {
 
 class Database;
+class RangeBalances;
 class Recordset;
 
 // The record list kinds, by the numbers the calendar and the view share.
@@ -48,6 +49,8 @@ struct ListContext {
     // The date range of the expense book; the whole calendar while none is chosen.
     bool rangeActive = false;
     QDate from, to;
+    // The range balances counted so far, kept until the range changes or the list reloads.
+    std::shared_ptr<RangeBalances> balances;
     // The record chosen in the list of each kind on the way down.
     std::map<int, ChosenRecord> chosen;
     Database* db = nullptr;
@@ -105,7 +108,7 @@ struct ListKind {
     int parentKind = 0;
     // The total in the button bar, in cents; empty for a kind without one.
     std::function<qint64(const ListContext&)> total;
-    // A range total is kept until the range changes or the list reloads.
+    // A range total counted anew is kept until the range changes or the list reloads.
     bool keepRangeTotal = false;
     // The "Print" button and Ctrl+P: lays the list out and shows the preview
     // (PrintShownList for the list as shown; null for a kind that does not print).

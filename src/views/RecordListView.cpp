@@ -75,7 +75,9 @@ struct RecordListState {
     // Per kind: the record it was left by going down, and its row for coming back.
     std::map<int, ChosenRecord> chosen;
     std::map<int, qint32> chosenRow;
-    // Range totals kept per kind until the range changes or the list reloads.
+    // What is counted over the range, kept until the range changes or the
+    // list reloads: the balances, and range totals per kind.
+    std::shared_ptr<RangeBalances> balances;
     std::map<int, qint64> keptTotals;
     std::unique_ptr<Database> db;
     std::unique_ptr<Recordset> records;
@@ -97,6 +99,7 @@ ListContext Context(RecordListState& s) {
     c.rangeActive = s.rangeActive;
     c.from = s.rangeFrom;
     c.to = s.rangeTo;
+    c.balances = s.balances;
     c.chosen = s.chosen;
     c.db = s.db.get();
     c.records = s.records.get();
@@ -107,6 +110,12 @@ ListContext Context(RecordListState& s) {
 TForm& Window(QPointer<TForm>& form) {
     if (!form) form = new TForm();
     return *form;
+}
+
+// An editor changed what was counted, or the range changed.
+void ForgetCounts(RecordListState& s) {
+    s.balances.reset();
+    s.keptTotals.clear();
 }
 
 void ResetRange(RecordListState& s) {
@@ -316,7 +325,7 @@ void ChooseRange() {
     s.rangeActive = true;
     s.rangeFrom = *first;
     s.rangeTo = *last;
-    s.keptTotals.clear();
+    ForgetCounts(s);
     Cover(85, 340);
     ShowRecordList(s.kind, s.listDate);
 }
@@ -442,6 +451,7 @@ void BuildRecordList(const QString& findText) {
 
     CloseRecords(s);
     s.db = OpenEventDatabase();
+    if (s.rangeActive && !s.balances) s.balances = std::make_shared<RangeBalances>(s.rangeFrom, s.rangeTo);
     const ListContext c = Context(s);
     ListSource source = k->source(c, findText);
     s.records = std::move(source.records);
@@ -459,7 +469,7 @@ void BuildRecordList(const QString& findText) {
     }
     SetUpRecordList(s.list, source.mode, look, k->fields(c, colours.Fore, colours.Base), s.records.get(),
                     source.index, count);
-    if (s.rangeActive) s.list.SetExpLedgDateWiseInfo(s.db.get(), s.rangeFrom, s.rangeTo);
+    if (s.rangeActive) s.list.SetExpLedgDateWiseInfo(s.db.get(), s.balances);
 
     GetMenuArgs a;
     a.rfProcName = QString::number(dlg::ListViewList);
@@ -528,7 +538,7 @@ void FindInRecordList(const QString& label) {
 void ReloadRecordList() {
     RecordListState& s = State();
     if (!s.viewBuilt) return;
-    s.keptTotals.clear();  // an editor changed what they counted
+    ForgetCounts(s);  // an editor changed what they counted
     Cover(0, 0);
     CloseRecords(s);
     BuildRecordList(s.findText);
@@ -541,7 +551,7 @@ void CloseRecordList() {
     if (const ListKind* editing = KindWithOpenEditor(); editing && editing->closeEditor) editing->closeEditor();
     ClosePrintPreview();
     ResetRange(s);
-    s.keptTotals.clear();
+    ForgetCounts(s);
     s.chosen.clear();
     s.findText.clear();
     s.list.ShowClrBackForm(QStringLiteral("HIDE"), 0, 0);

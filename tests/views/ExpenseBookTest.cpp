@@ -206,25 +206,33 @@ TEST_F(ExpenseBookTest, ADateRangeSumsTheVouchersDatedInIt) {
     EXPECT_TRUE(ModalForms::Unanswered().empty());
 }
 
-TEST_F(ExpenseBookTest, TheRangeTotalIsKeptUntilAReload) {
+// What is counted over a range is kept while the user goes up and down, and
+// counted anew after an editor's reload or for a new range. (A voucher is
+// booked here behind the view's back, as no other program can while the
+// view holds the file: only the reload tells the view of a change.)
+TEST_F(ExpenseBookTest, RangeCountsAreKeptUntilAReloadOrANewRange) {
     mv::ShowRecordList(6, kToday);
     ChooseRange("1/Dec/2005", "31/Dec/2005");
-    ASSERT_EQ(Total(), "100.50 ");
-    // Booked meanwhile by another hand: the groups' range total is kept...
     AddVoucher(food, {2005, 12, 24}, 50, "Bakery");
-    Key(Qt::Key_Return);
-    EXPECT_EQ(Total(), "150.50 ") << "the ledgers' total is counted on every build";
-    Key(Qt::Key_Escape);
-    EXPECT_EQ(Column(1), (QStringList{"150.50", ""}));
-    EXPECT_EQ(Total(), "100.50 ");
-    // ...until an editor's reload, which counts again.
-    Send(mv::dlg::ListView, mv::ev::ListReload);
-    EXPECT_EQ(Total(), "150.50 ");
-    EXPECT_EQ(Column(1), (QStringList{"150.50", ""}));
-    // A new range counts again too.
-    AddVoucher(fuel, {2005, 12, 31}, 0.1);
-    ChooseRange("1/Dec/2005", "31/Dec/2005");
-    EXPECT_EQ(Total(), "150.60 ");
+    Walk({
+        {"the groups as counted", [] {},
+         {6, "List of Groups 12/1/2005 To 12/31/2005", {"Home", "Travel"}, {"100.50", ""}, "100.50 ", 0}},
+        {"going down keeps the counts", [&] { Key(Qt::Key_Return); },
+         {4, "List of Ledgers of Home 12/1/2005 To 12/31/2005", {"Rent", "Food"}, {"", "100.50"}, "100.50 ", 0}},
+        {"and going back", [&] { Key(Qt::Key_Escape); },
+         {6, "List of Groups 12/1/2005 To 12/31/2005", {"Home", "Travel"}, {"100.50", ""}, "100.50 ", 0}},
+        {"an editor's reload counts again", [&] { Send(mv::dlg::ListView, mv::ev::ListReload); },
+         {6, "List of Groups 12/1/2005 To 12/31/2005", {"Home", "Travel"}, {"150.50", ""}, "150.50 ", 0}},
+        {"the ledgers too", [&] { Key(Qt::Key_Return); },
+         {4, "List of Ledgers of Home 12/1/2005 To 12/31/2005", {"Rent", "Food"}, {"", "150.50"}, "150.50 ", 0}},
+        {"a new range counts again",
+         [&] {
+             AddVoucher(fuel, {2005, 12, 31}, 0.1);
+             Key(Qt::Key_Escape);
+             ChooseRange("1/Dec/2005", "31/Dec/2005");
+         },
+         {6, "List of Groups 12/1/2005 To 12/31/2005", {"Home", "Travel"}, {"150.50", "0.10"}, "150.60 ", 0}},
+    });
 }
 
 TEST_F(ExpenseBookTest, AVoucherMovedToAnotherLedgerMovesBothBalancesAndBothGroups) {
