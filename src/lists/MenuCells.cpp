@@ -55,9 +55,9 @@ QString ComputedCellText(const QString& name, const FieldReader& field, const QD
     return QString();
 }
 
-QString BalanceCellText(double cached) {
+QString BalanceCellText(double cached, int alignment) {
     if (cached == kZeroBalance) return QString();
-    return u' ' + AmountText(cached);
+    return alignment == 1 ? AmountText(cached) + u' ' : u' ' + AmountText(cached);
 }
 
 QDate FieldDate(const QVariant& value) {

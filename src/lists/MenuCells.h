@@ -49,8 +49,9 @@ QString RecordCellText(FieldType type, const QVariant& value);
 // Balance columns are not handled here (they query the database).
 QString ComputedCellText(const QString& name, const FieldReader& field, const QDate& today, int* doneState);
 
-// A cached balance as a cell: " " + amount; empty for the zero marker.
-QString BalanceCellText(double cached);
+// A cached balance as a cell, its blank on the side it is not aligned to as
+// for a menu cell (" 1,500.00" left, "1,500.00 " right); empty for the zero marker.
+QString BalanceCellText(double cached, int alignment);
 
 // Readers of stored values: dates (without time) and times of day, from
 // date/time values or from the texts the database keeps ("2026-03-15",

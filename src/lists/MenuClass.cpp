@@ -457,7 +457,7 @@ QString MenuClass::CellTextHere(qint32 i, int f) {
     } else if (field.DataType == FieldType::Computed) {
         const QString& name = field.FieldName;
         if (name == QLatin1String(kFnGroupBalance) || name == QLatin1String(kFnLedgerBalance)) {
-            text = BalanceCellText(BalanceOf(i, name));
+            text = BalanceCellText(BalanceOf(i, name), field.TextAlign);
         } else {
             int done = 0;
             text = ComputedCellText(name, [this](const QString& n) { return FieldHere(n); },

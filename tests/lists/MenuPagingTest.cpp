@@ -384,8 +384,9 @@ TEST(MenuCells, RecordAndComputedCellTexts) {
     record["FLD7"] = "00:00:00";
     EXPECT_EQ(mv::ComputedCellText("GETDATEWITHTIME", field, today, &done), " Tue,1/20/2026 12:0 AM");
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(mv::BalanceCellText(mv::kZeroBalance), "");
-    EXPECT_EQ(mv::BalanceCellText(1500), " 1,500.00");
+    EXPECT_EQ(mv::BalanceCellText(mv::kZeroBalance, 1), "");
+    EXPECT_EQ(mv::BalanceCellText(1500, 0), " 1,500.00");
+    EXPECT_EQ(mv::BalanceCellText(1500, 1), "1,500.00 ") << "right-aligned: the blank keeps it off the edge";
 }
 
 }  // namespace

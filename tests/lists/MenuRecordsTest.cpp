@@ -371,9 +371,9 @@ TEST_F(MenuRecordsTest, LedgersOfAGroupWithCachedBalances) {
     ASSERT_EQ(m.RecordCount(), 3);
     EXPECT_EQ(owner->Cell(0, 0), " Food");
     EXPECT_EQ(owner->Cell(2, 0), " Rent");
-    EXPECT_EQ(owner->Cell(0, 1), " 100.50");
+    EXPECT_EQ(owner->Cell(0, 1), "100.50 ");
     EXPECT_EQ(owner->Cell(1, 1), "");  // Fuel: no voucher in December
-    EXPECT_EQ(owner->Cell(2, 1), " 1,000.00");
+    EXPECT_EQ(owner->Cell(2, 1), "1,000.00 ");
 
     // A December voucher for Fuel now: the cached empty balance is not asked again.
     auto vouchers = db->OpenRecordset("TBL5");
