@@ -20,6 +20,7 @@
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
 #include "printing/PrintPreview.h"
+#include "storage/Books.h"  // the range balances the view keeps for its lists
 #include "storage/Database.h"
 #include "storage/TBLProc.h"
 #include "views/ListKinds.h"
