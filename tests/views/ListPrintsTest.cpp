@@ -284,9 +284,9 @@ TEST_F(ListPrintsTest, WithADateRangeTheHeadShowsItAndTheTotalIsTheRangeTotal) {
     };
     const std::vector<Case> cases{
         {"groups", [] {}, "List of Groups 3/1/2026 To 3/31/2026",
-         {" Home |  1,284.37", " Travel |  12.50", "----", " Total | 1,296.87 "}},
+         {" Home | 1,284.37 ", " Travel | 12.50 ", "----", " Total | 1,296.87 "}},
         {"the ledgers of Home", [&] { Key(Qt::Key_Return); }, "List of Ledgers of Home 3/1/2026 To 3/31/2026",
-         {" Rent |  1,200.00", " Power |  84.37", "----", " Total | 1,284.37 "}},
+         {" Rent | 1,200.00 ", " Power | 84.37 ", "----", " Total | 1,284.37 "}},
         {"the vouchers of Rent", [&] { Key(Qt::Key_Return); }, "Voucher List For Rent 3/1/2026 To 3/31/2026",
          {" 3/1/2026 |  March rent | 1,200.00 ", "----", " Total |  | 1,200.00 "}},
     };
