@@ -15,14 +15,17 @@ PREFIX ?= /usr/local
 SUDO   := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the project needs to build, test and run (calcurse and the
-# Python calendar and vCard packages read the files the program exports).
+# Python calendar and vCard packages read the files the program exports;
+# radicale is the CalDAV and CardDAV server the sync tests start, vdirsyncer
+# the other client they sync beside, openssl makes a self-signed certificate).
 PACKAGES := cmake ninja-build g++ pkg-config \
             qt6-base-dev qt6-multimedia-dev libqt6multimedia6 \
             libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev libical-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
             xvfb xauth xdotool imagemagick ncal ccache dbus-daemon poppler-utils \
-            calcurse python3-icalendar python3-vobject
+            calcurse python3-icalendar python3-vobject \
+            radicale vdirsyncer openssl
 
 # What make bench needs besides: the peer programs of the reminder and the books benchmarks.
 BENCH_PACKAGES := remind ledger

@@ -31,7 +31,7 @@ struct SyncAccount {
     QString password;            // held in memory only, never written beside the rest
     QUrl calendar;               // the chosen calendar collection; empty: events are not synced
     QUrl addressBook;            // the chosen address book; empty: cards are not synced
-    QByteArray trustedCertificate;  // SHA-256 of the one self-signed certificate the user accepted
+    QByteArray trustedCertificate;  // SHA-256 (hex) of the one self-signed certificate the user accepted
     int intervalMinutes = 0;     // 0: only at start-up and on demand
     bool IsSet() const { return server.isValid() && !server.isEmpty(); }
 };
@@ -45,8 +45,8 @@ struct DavCollection {
 struct SyncDiscovery {
     QString failure;  // empty when the server answered
     QList<DavCollection> calendars, addressBooks;
-    // The SHA-256 of a certificate the server showed that is not trusted;
-    // the settings show it so the user may accept it.
+    // The SHA-256 (hex, lower case) of a certificate the server showed that
+    // is not trusted; the settings show it so the user may accept it.
     QByteArray untrustedCertificate;
     bool Ok() const { return failure.isEmpty(); }
 };
