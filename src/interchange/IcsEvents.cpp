@@ -301,7 +301,10 @@ bool ReadStart(icalcomponent* ev, EventRecord& e, bool& timed, QStringList& kept
 // One VEVENT; false (with the reason) when it cannot be an event.
 bool ReadEvent(icalcomponent* ev, IcsEvent& out, QString& why, QStringList& noteLines) {
     EventRecord& e = out.event;
-    out.uid = Text(icalcomponent_get_uid(ev)).trimmed();
+    // A UID is a name, not a text: control characters in it would not come back
+    // the same from a file we write, so the same file always drops them.
+    out.uid = Text(icalcomponent_get_uid(ev));
+    out.uid = out.uid.removeIf([](QChar c) { return c.category() == QChar::Other_Control; }).trimmed();
     if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
         why = QStringLiteral("A Changed Occurrence Of A Repeating Event Is Not Kept");
         return false;

@@ -1,5 +1,6 @@
 #include "interchange/VCards.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -187,9 +188,16 @@ QString Unescaped(const QString& value) {
     return out;
 }
 
-// A free text kept on one line of the card: its lines joined by ", ".
+// A free text kept on one line of the card: its lines joined by ", ", and
+// no other control character nor a byte order mark (a decoded value may
+// hold any byte).
 QString OneLine(const QString& text) {
-    QStringList lines = text.split(u'\n');
+    QStringList lines{QString()};
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n') lines << QString();
+        else if (c == u'\t') lines.last() += u' ';
+        else if (c.category() != QChar::Other_Control && c != QChar::ByteOrderMark) lines.last() += c;
+    }
     for (QString& l : lines) l = l.trimmed();
     lines.removeAll(QString());
     return lines.join(QStringLiteral(", "));
@@ -211,13 +219,15 @@ CardEntry ReadCard(const QList<Property>& props) {
         } else if (p.name == "NOTE") {
             note = OneLine(Unescaped(Decoded(p)));
         } else if (p.name == "TEL" || p.name == "EMAIL") {
-            QString v = Unescaped(Decoded(p)).trimmed();
+            QString v = OneLine(Unescaped(Decoded(p)));
             if (v.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive)) v = v.mid(4);
             if (v.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)) v = v.mid(7);
             if (!v.isEmpty()) reach << v;
         } else if (p.name == "PHOTO" && card.image.isEmpty()) {
             const QUrl url(QString::fromUtf8(p.value).trimmed());
-            if (url.isLocalFile()) card.image = url.toLocalFile();
+            // Only a whole path names a picture; a relative one would depend on where the program runs.
+            const QString path = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+            if (QDir::isAbsolutePath(path)) card.image = path;
         }
     }
     card.name = fn.isEmpty() ? fromN : fn;

@@ -72,7 +72,7 @@ void RestBox(MTextBox& box) {
 // A caption beside a box stands level with the box's text.
 void Label(TForm& form, int index, double left, double top, double width, const QString& text, int size) {
     CreateControl(form, {.Kind = ControlKind::Label1, .Index = index, .Left = left, .Top = top, .Width = width,
-                         .Height = size > 8 ? 15 : 14, .Text = text, .ForeColor = App().ColorSchemes[1].ForeColor,
+                         .Height = size > 8 ? 15.0 : 14.0, .Text = text, .ForeColor = App().ColorSchemes[1].ForeColor,
                          .BackColor = App().ColorSchemes[1].BackColor, .FontName = kFont, .FontSize = size});
     if (MLabel* label = form.Label1[index]) {
         label->SetBackStyle(0);

@@ -175,6 +175,27 @@ TEST_F(IcsEventsTest, ASecondImportOfTheSameFileChangesNothing) {
     }
 }
 
+TEST_F(IcsEventsTest, OurExportOfEventsWithOddUidsImportsAgainAsTheSameEvents) {
+    // UIDs with control characters, as a careless writer leaves them: the
+    // export of what came in must be known again by a second import.
+    const QByteArray odd = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                           "BEGIN:VEVENT\r\nUID:a@b\r!\r\nDTSTART:20261214T093000\r\nSUMMARY:Return\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:c\x01@d \x02\r\nDTSTART:20261215T093000\r\nSUMMARY:Bell\r\nEND:VEVENT\r\n"
+                           "END:VCALENDAR\r\n";
+    ExchangeReport r = Import(odd);
+    ASSERT_TRUE(r.Ok()) << r.failure.toStdString();
+    ASSERT_EQ(r.added, 2) << r.Text("Events").toStdString();
+    const QString exported = dataDir() + "out.ics";
+    ASSERT_TRUE(mv::ExportEventsIcs(exported).Ok());
+    r = mv::ImportEventsIcs(exported);
+    ASSERT_TRUE(r.Ok()) << r.failure.toStdString();
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(r.unchanged, 2);
+    r = Import(odd);
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(Events().size(), 2u);
+}
+
 TEST_F(IcsEventsTest, AChangedEventInTheFileUpdatesItsEvent) {
     ASSERT_TRUE(Import(Calendar({"DTSTART:20261214T093000\r\nSUMMARY:Dentist"})).Ok());
     const ExchangeReport r = Import(Calendar({"DTSTART:20261215T100000\r\nSUMMARY:Dentist, Moved"}));

@@ -104,6 +104,15 @@ TEST_F(VCardsTest, TheFormsOtherAddressBooksWriteImport) {
          "BEGIN:VCARD\nVERSION:3.0\nN:Smith;John;;Dr.;\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nNOTE:nobody\n"
          "END:VCARD\nBEGIN:VCARD\nVERSION:3.0\nFN:Anna\nEND:VCARD\n",
          {{"Anna", "", ""}, {"Dr. John Smith", "", ""}}},
+        // What a careless or hostile writer leaves in values: the card keeps one clean line.
+        {"a carriage return in a phone, binary in a base64 phone, a byte order mark in N",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lindqvist;Anna;;\xEF\xBB\xBF;\r\nTEL:030 1234\r5;x\r\n"
+         "TEL;ENCODING=BASE64:AAEC/w==\r\nEND:VCARD\r\n",
+         {{"Anna Lindqvist", "030 1234, 5;x, \xEF\xBF\xBD", ""}}},
+        {"photos by a relative path and by a path with extra slashes",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Rel\r\nPHOTO:file:N:VCARD\r\nEND:VCARD\r\n"
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Slashes\r\nPHOTO:file://///home/s/p.png\r\nEND:VCARD\r\n",
+         {{"Rel", "", ""}, {"Slashes", "", "/home/s/p.png"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
