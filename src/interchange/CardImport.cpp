@@ -82,6 +82,11 @@ QStringList DecodeTextLines(const QByteArray& bytes, bool* isText) {
     return text.split(u'\n');
 }
 
+CardEntry CardEntryForStore(const CardEntry& entry) {
+    return {LeftCharacters(WithoutControls(entry.name), kNameLength),
+            LeftCharacters(WithoutControls(entry.phone), kPhoneLength), entry.image};
+}
+
 CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& entries, const ImportProgress& progress,
                                    const QString& place) {
     CardImportReport report;
@@ -104,22 +109,22 @@ CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& e
     for (qint64 at = 0; at < total; ++at) {
         if (progress && at % kProgressEvery == 0 && !progress(at, total))
             return fail(CardImportReport::Outcome::Cancelled);
-        const CardEntry& entry = entries[static_cast<size_t>(at)];
-        const QString name = LeftCharacters(WithoutControls(entry.name), kNameLength);
+        const CardEntry kept = CardEntryForStore(entries[static_cast<size_t>(at)]);
+        const QString& name = kept.name;
         if (name.trimmed().isEmpty()) {
             ++report.skipped;
             if (report.skipReasons.size() < kReasonsKept)
                 report.skipReasons << QStringLiteral("%1 %2: No Name").arg(place).arg(at + 1);
             continue;
         }
-        const QString phone = LeftCharacters(WithoutControls(entry.phone), kPhoneLength);
+        const QString& phone = kept.phone;
         cards->Seek(QStringLiteral("="), name);
         const bool adding = cards->NoMatch();
         bool ok = adding ? cards->AddNew() && cards->SetField(QStringLiteral("FLD1"), nextKey) &&
                                cards->SetField(QStringLiteral("FLD2"), name) &&
-                               cards->SetField(QStringLiteral("FLD4"), MediaPathForStore(entry.image))
-                         : cards->Edit() && (entry.image.isEmpty() ||
-                                             cards->SetField(QStringLiteral("FLD4"), MediaPathForStore(entry.image)));
+                               cards->SetField(QStringLiteral("FLD4"), MediaPathForStore(kept.image))
+                         : cards->Edit() && (kept.image.isEmpty() ||
+                                             cards->SetField(QStringLiteral("FLD4"), MediaPathForStore(kept.image)));
         ok = ok && cards->SetField(QStringLiteral("FLD3"), phone) && cards->Update();
         if (!ok) return fail(CardImportReport::Outcome::Failed);
         if (adding) {

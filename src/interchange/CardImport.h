@@ -53,6 +53,10 @@ struct CardEntry {
     QString name, phone, image;
 };
 
+// The entry as a card keeps it: control characters dropped, the name cut to
+// 50 characters and the phone text to 250.
+CardEntry CardEntryForStore(const CardEntry& entry);
+
 // Upserts the cards into TBL3 of `db` in one transaction, by name without
 // regard to letter case; a skipped card's reason names its place ("Line 3").
 CardImportReport ImportCardEntries(Database& db, const std::vector<CardEntry>& cards,

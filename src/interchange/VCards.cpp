@@ -253,18 +253,31 @@ std::vector<CardRecord> ReadCards(Database& db) {
 
 QByteArray CardsToVcf(const std::vector<CardRecord>& cards) {
     QByteArray out;
-    for (const CardRecord& c : cards) {
-        out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-        out += Folded(QStringLiteral("FN:") + Escaped(c.name));
-        out += Folded(QStringLiteral("N:") + Escaped(c.name) + QStringLiteral(";;;;"));
-        if (!c.text.isEmpty()) out += Folded(QStringLiteral("NOTE:") + Escaped(c.text));
-        for (const QString& phone : Phones(c.text)) out += Folded(QStringLiteral("TEL:") + Escaped(phone));
-        for (const QString& email : Emails(c.text)) out += Folded(QStringLiteral("EMAIL:") + Escaped(email));
-        if (!c.image.isEmpty())
-            out += Folded(QStringLiteral("PHOTO:") + QString::fromUtf8(QUrl::fromLocalFile(c.image).toEncoded()));
-        out += "END:VCARD\r\n";
-    }
+    for (const CardRecord& c : cards) out += CardToVcf(c, {});
     return out;
+}
+
+QByteArray CardToVcf(const CardRecord& c, const QString& uid, const QDateTime& revised) {
+    QByteArray out = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+    if (!uid.isEmpty()) out += Folded(QStringLiteral("UID:") + uid);
+    out += Folded(QStringLiteral("FN:") + Escaped(c.name));
+    out += Folded(QStringLiteral("N:") + Escaped(c.name) + QStringLiteral(";;;;"));
+    if (!c.text.isEmpty()) out += Folded(QStringLiteral("NOTE:") + Escaped(c.text));
+    for (const QString& phone : Phones(c.text)) out += Folded(QStringLiteral("TEL:") + Escaped(phone));
+    for (const QString& email : Emails(c.text)) out += Folded(QStringLiteral("EMAIL:") + Escaped(email));
+    if (!c.image.isEmpty())
+        out += Folded(QStringLiteral("PHOTO:") + QString::fromUtf8(QUrl::fromLocalFile(c.image).toEncoded()));
+    if (revised.isValid()) out += "REV:" + revised.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1() + "\r\n";
+    return out + "END:VCARD\r\n";
+}
+
+QString VcfUid(const QByteArray& bytes) {
+    for (const QByteArray& line : Unfolded(bytes)) {
+        const Property p = Parse(line);
+        if (p.name == "UID") return Unescaped(Decoded(p)).trimmed();
+        if (p.name == "END") break;
+    }
+    return {};
 }
 
 CardImportReport::Outcome ParseVcf(const QByteArray& bytes, std::vector<CardEntry>& cards) {

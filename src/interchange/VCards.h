@@ -12,6 +12,7 @@
 // upsert by name (letter case ignored) and its report, in one transaction.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct CardRecord {
 std::vector<CardRecord> ReadCards(Database& db);
 // The cards as one vCard 4.0 file.
 QByteArray CardsToVcf(const std::vector<CardRecord>& cards);
+// One card as a resource of an address book: vCard 4.0 with its UID and,
+// when valid, its revision time (REV).
+QByteArray CardToVcf(const CardRecord& card, const QString& uid, const QDateTime& revised = {});
+// The UID of the first card of a vCard text; empty when it has none.
+QString VcfUid(const QByteArray& bytes);
 // The cards of a vCard file as the card import takes them; NotVCard or
 // CutOff for a file that is not a whole vCard file, else Done.
 CardImportReport::Outcome ParseVcf(const QByteArray& bytes, std::vector<CardEntry>& cards);

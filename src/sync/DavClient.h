@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPair>
 #include <QString>
 #include <QUrl>
@@ -31,17 +32,28 @@ struct DavReply {
 
 using DavHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+struct DavRequest {
+    QByteArray method;
+    QUrl url;
+    QByteArray body;
+    DavHeaders headers;
+};
+
 class DavClient {
 public:
     // `timeoutMs`: how long a request may go without any data before it fails.
     explicit DavClient(const SyncAccount& account, int timeoutMs = 30000);
     DavReply Send(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
                   const DavHeaders& headers = {});
+    // The requests at once (the server takes a few at a time); the replies in their order.
+    QList<DavReply> SendAll(const QList<DavRequest>& requests);
     // PROPFIND and REPORT with an XML body.
     DavReply Xml(const QByteArray& method, const QUrl& url, const QByteArray& body, int depth);
 
 private:
-    DavReply SendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body, const DavHeaders& headers);
+    QList<DavReply> SendOnce(const QList<DavRequest>& requests);
+    QNetworkReply* Start(const DavRequest& request);
+    static void Finish(QNetworkReply* network, const DavRequest& request, DavReply& reply);
     QNetworkAccessManager network_;
     QByteArray authorization_, trusted_;
     int timeoutMs_;

@@ -26,7 +26,15 @@ quint16 FreePort() {
 
 }  // namespace
 
-RadicaleServer::RadicaleServer() = default;
+namespace {
+QString TemporaryTemplate() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable() ? QStringLiteral("/dev/shm/murvane-radicale-XXXXXX")
+                                                 : QDir::tempPath() + QStringLiteral("/murvane-radicale-XXXXXX");
+}
+}  // namespace
+
+RadicaleServer::RadicaleServer() : dir_(TemporaryTemplate()) {}
 RadicaleServer::~RadicaleServer() { Stop(); }
 
 bool RadicaleServer::Installed() const { return !QStandardPaths::findExecutable(QStringLiteral("radicale")).isEmpty(); }
@@ -112,6 +120,20 @@ bool RadicaleServer::Restart() {
 
 QUrl RadicaleServer::Root() const {
     return QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(tls_ ? "https" : "http").arg(port_));
+}
+
+bool RadicaleServer::Seed(const QString& collection, const QString& name, const QByteArray& bytes) const {
+    return Write(StorageFolder() + "/collection-root/alice/" + collection + "/" + name, bytes);
+}
+
+QList<QByteArray> RadicaleServer::Resources(const QString& collection) const {
+    QList<QByteArray> found;
+    const QDir folder(StorageFolder() + "/collection-root/alice/" + collection);
+    for (const QString& name : folder.entryList(QDir::Files)) {  // the server's own files start with a dot
+        QFile f(folder.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) found << f.readAll();
+    }
+    return found;
 }
 
 mv::SyncAccount RadicaleServer::Account() const {
