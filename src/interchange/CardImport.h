@@ -48,9 +48,11 @@ QStringList DecodeTextLines(const QByteArray& bytes, bool* isText = nullptr);
 QString LeftCharacters(const QString& text, int count);
 
 // One card to take in: a name, its phone text, and the path of its image
-// (empty: a new card gets none, a stored one keeps its own).
+// (empty: a new card gets none, a stored one keeps its own). A picture the
+// file carried inside comes as its bytes until it is kept as a file.
 struct CardEntry {
     QString name, phone, image;
+    QByteArray picture;
 };
 
 // The entry as a card keeps it: control characters dropped, the name cut to

@@ -1,12 +1,17 @@
 #include "interchange/VCards.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
+#include <utility>
 
+#include "base/AppState.h"
+#include "base/StdProc.h"
 #include "storage/Database.h"
+#include "storage/SafeFile.h"
 #include "storage/TBLProc.h"
 
 namespace mv {
@@ -223,8 +228,21 @@ CardEntry ReadCard(const QList<Property>& props) {
             if (v.startsWith(QStringLiteral("tel:"), Qt::CaseInsensitive)) v = v.mid(4);
             if (v.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)) v = v.mid(7);
             if (!v.isEmpty()) reach << v;
-        } else if (p.name == "PHOTO" && card.image.isEmpty()) {
-            const QUrl url(QString::fromUtf8(p.value).trimmed());
+        } else if (p.name == "PHOTO" && card.image.isEmpty() && card.picture.isEmpty()) {
+            const QByteArray value = p.value.trimmed();
+            const QByteArray encoding = p.Param("ENCODING").toUpper();
+            const qsizetype comma = value.indexOf(',');
+            if (encoding == "B" || encoding == "BASE64") {
+                card.picture = QByteArray::fromBase64(value);
+                continue;
+            }
+            // data:image/jpeg;base64,... as version 4.0 carries a picture inside
+            if (value.left(5).toLower() == "data:" && comma > 0) {
+                if (value.left(comma).toLower().endsWith(";base64"))
+                    card.picture = QByteArray::fromBase64(value.mid(comma + 1));
+                continue;
+            }
+            const QUrl url(QString::fromUtf8(value));
             // Only a whole path names a picture; a relative one would depend on where the program runs.
             const QString path = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
             if (QDir::isAbsolutePath(path)) card.image = path;
@@ -239,7 +257,31 @@ CardEntry ReadCard(const QList<Property>& props) {
     return card;
 }
 
+// The kind of picture by its first bytes; empty for none the card window shows.
+QString PictureSuffix(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8\xFF")) return QStringLiteral("jpg");
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n")) return QStringLiteral("png");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return QStringLiteral("gif");
+    if (bytes.startsWith("BM")) return QStringLiteral("bmp");
+    return QString();
+}
+
 }  // namespace
+
+void KeepCardPictures(std::vector<CardEntry>& cards) {
+    const QString folder = PathInFolder(App().ProgramFolder, QLatin1String(kCardImagesFolder));
+    for (CardEntry& card : cards) {
+        const QByteArray picture = std::exchange(card.picture, {});
+        const QString suffix = PictureSuffix(picture);
+        if (suffix.isEmpty() || !QDir().mkpath(folder)) continue;
+        // Named by what it holds: the same picture imported again is the same file.
+        const QString path = QDir(folder).filePath(
+            QString::fromLatin1(QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex().left(20)) +
+            u'.' + suffix);
+        if (RegularFileSize(path) == picture.size() || ReplaceFileAtomically(path, picture, nullptr))
+            card.image = path;
+    }
+}
 
 std::vector<CardRecord> ReadCards(Database& db) {
     std::vector<CardRecord> cards;
@@ -320,7 +362,12 @@ ExchangeReport ExportCardsVcf(const QString& path) {
 }
 
 CardImportReport ImportCardsVcf(const QString& path, const ImportProgress& progress) {
-    return ImportCardsOfFile(path, ParseVcf, progress, QStringLiteral("Card"));
+    const auto read = [](const QByteArray& bytes, std::vector<CardEntry>& cards) {
+        const CardImportReport::Outcome outcome = ParseVcf(bytes, cards);
+        if (outcome == CardImportReport::Outcome::Done) KeepCardPictures(cards);
+        return outcome;
+    };
+    return ImportCardsOfFile(path, read, progress, QStringLiteral("Card"));
 }
 
 }  // namespace mv

@@ -8,7 +8,8 @@
 // fold may split a character), quoted-printable and base64 values, CHARSET
 // parameters, grouped properties. A card's name is FN, else its N; its text
 // the NOTE followed by the phones and addresses the note does not hold; its
-// image a PHOTO by file URI. They are stored through the card import's
+// image a PHOTO by file URI, or a picture inside the file (base64, or a data
+// URI) kept as a file of the card images folder. They are stored through the card import's
 // upsert by name (letter case ignored) and its report, in one transaction.
 
 #include <QByteArray>
@@ -40,6 +41,12 @@ QString VcfUid(const QByteArray& bytes);
 // The cards of a vCard file as the card import takes them; NotVCard or
 // CutOff for a file that is not a whole vCard file, else Done.
 CardImportReport::Outcome ParseVcf(const QByteArray& bytes, std::vector<CardEntry>& cards);
+
+// Keeps each picture a card carried inside the file (a JPEG, PNG, GIF or BMP)
+// as a file of the card images folder, named by its content, and points the
+// card's image at it; a picture of another kind, or one that cannot be
+// written, leaves the card without one.
+void KeepCardPictures(std::vector<CardEntry>& cards);
 
 ExchangeReport ExportCardsVcf(const QString& path);
 CardImportReport ImportCardsVcf(const QString& path, const ImportProgress& progress = {});

@@ -3,12 +3,14 @@
 // and the forms other address books write (version 2.1 quoted-printable in
 // Latin-1, base64, folds inside characters, groups, several cards), with the
 // card import's upsert by name and its report.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "base/AppState.h"
+#include "base/StdProc.h"
 #include "interchange/VCards.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/TBLProc.h"
@@ -137,6 +139,33 @@ TEST_F(VCardsTest, ImportUpsertsByNameWhateverTheCaseAndReportsWhatItSkipped) {
     EXPECT_EQ(Shown(Cards()), Shown({{"ANNA LINDQVIST", "+46 70 123 45 67", "/home/ann/cards/anna.png"},
                                      {"Bo", "kept", ""},
                                      {"Cleo", "", ""}}));
+}
+
+TEST_F(VCardsTest, PicturesInsideTheFileAreKeptAsCardImages) {
+    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 'j');
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(200, 'p');
+    const QByteArray file =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Jane\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n " +
+        jpeg.toBase64().insert(60, "\r\n ") + "\r\n\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Png\r\nPHOTO:data:image/png;base64," + png.toBase64() + "\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Junk\r\nPHOTO;ENCODING=b:" + QByteArray("not a picture").toBase64() +
+        "\r\nEND:VCARD\r\n";
+    const QString folder = dataDir() + mv::kCardImagesFolder + "/";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first import" : "the same file again");
+        const mv::CardImportReport r = Import(file);
+        ASSERT_EQ(r.outcome, Outcome::Done) << r.Text().toStdString();
+        const std::vector<CardRecord> cards = Cards();
+        ASSERT_EQ(cards.size(), 3u);
+        EXPECT_EQ(cards[0].name, "Jane Doe");
+        EXPECT_EQ(cards[2].name, "Png");
+        EXPECT_TRUE(cards[0].image.startsWith(folder) && cards[0].image.endsWith(".jpg")) << cards[0].image.toStdString();
+        EXPECT_TRUE(cards[2].image.startsWith(folder) && cards[2].image.endsWith(".png")) << cards[2].image.toStdString();
+        EXPECT_EQ(mvtest::ReadBytes(cards[0].image), jpeg);
+        EXPECT_EQ(mvtest::ReadBytes(cards[2].image), png);
+        EXPECT_EQ(cards[1].image, "");  // not a picture
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    }
 }
 
 TEST_F(VCardsTest, FilesThatAreNoWholeVCardFileChangeNothing) {
