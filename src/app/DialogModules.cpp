@@ -8,6 +8,7 @@
 #include "core/CoreHooks.h"
 #include "core/MainMVProc.h"
 #include "core/MainMenu.h"
+#include "core/Password.h"
 #include "forms/DateDialogs.h"
 #include "forms/FormHooks.h"
 #include "lists/ListHooks.h"
@@ -17,6 +18,7 @@
 #include "maintenance/Statistics.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
+#include "organiser/Exchange.h"
 #include "organiser/GroupEditor.h"
 #include "organiser/LedgerEditor.h"
 #include "organiser/NoteEditor.h"
@@ -88,6 +90,11 @@ void InstallDialogModules() {
     TheListHooks().RescheduleTodaysReminders = RescheduleTodaysReminders;
     TheViewHooks().ActiveReminderCount = ActiveReminderCount;
     core.OpenRecordList = ShowRecordList;
+    // "Import/Export": the exchange's commands as a second menu, behind the password as the lists are.
+    core.ShowExchangeMenu = [] {
+        if (RecordListOpen() || AskPassword(0) == 1)
+            ShowCommandMenu(QStringLiteral("Import/Export"), ExchangeMenuRows(), RunExchangeRow);
+    };
     // The rewrite of the books, the purge, backup and restore wait until the list view is closed.
     MaintenanceHooks& maintenance = TheMaintenanceHooks();
     maintenance.RecordListOpen = RecordListOpen;

@@ -31,6 +31,8 @@ struct CoreHooks {
     // The record list view: opens the list of a kind (1 events, 2 notes,
     // 3 visiting cards, 6 expense records) for a date.
     std::function<void(int listMode, const QDate& date)> OpenRecordList;
+    // The exchange with other programs' files: its menu (main menu "Import/Export").
+    std::function<void()> ShowExchangeMenu;
     // The main menu: closed when the calendar returns to normal mode and at
     // the end of the program (the calendar window lies under the menu).
     std::function<void()> CloseMainMenu;

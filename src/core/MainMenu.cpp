@@ -1,6 +1,8 @@
 #include "core/MainMenu.h"
 
 #include <QCursor>
+#include <utility>
+#include <vector>
 
 #include "core/AboutMurvane.h"
 #include "core/CalendarEvent.h"
@@ -35,6 +37,8 @@ constexpr int kMenuHeight = 320;
 struct MainMenuState {
     int menuShown = 0;
     MenuClass list;
+    // The commands of a second menu while one is shown; empty for the main menu.
+    std::function<void(int)> commands;
 };
 
 MainMenuState& State() { return Module<MainMenuState>(); }
@@ -76,6 +80,7 @@ void RunRow(int row) {
     case menu::Restore: RestoreData(); break;
     case menu::Settings: ShowSettingsDialog(); break;
     case menu::Exit: EndProgram(); break;
+    case menu::ImportExport: RunHook(TheCoreHooks().ShowExchangeMenu); break;
     default: break;
     }
 }
@@ -88,6 +93,7 @@ bool MenuShown() { return State().menuShown == 1; }
 
 void CloseMainMenu() {
     State().menuShown = 0;
+    State().commands = nullptr;
     MainMenuList().UnLoadMenuClass();
 }
 
@@ -105,15 +111,19 @@ QStringList MainMenuRows() {
             QStringLiteral("Settings"),
             QStringLiteral("Help"),
             QStringLiteral("About"),
-            QStringLiteral("Exit")};
+            QStringLiteral("Exit"),
+            QStringLiteral("Import/Export")};
 }
 
-void ShowMainMenu() {
+namespace {
+
+// A menu of the main menu's look at the pointer, at least `leastHeight` high.
+void ShowMenuRows(const QString& title, const QStringList& rows, const std::vector<qint32>& separators,
+                  int leastHeight) {
     ColourScheme base;
     base.BackColor = kMenuBase;
     ListColours colours;
     DeriveListColours(base, colours);
-    const QStringList rows = MainMenuRows();
 
     MenuClass& list = MainMenuList();
     list.UnLoadMenuClass();
@@ -121,12 +131,12 @@ void ShowMainMenu() {
     MenuCommonData look = ListLook(colours, 4);
     look.rfPromptBackColor = kMenuPrompt;
     SetUpInMemoryList(list, look,
-                      {{.Width = 70, .Title = QStringLiteral("Murvane Menu"), .FieldName = QStringLiteral("NAME"),
+                      {{.Width = 70, .Title = title, .FieldName = QStringLiteral("NAME"),
                         .RowForeColor = colours.Fore, .RowBackColor = colours.Base}},
                       rows);
-    list.SetPromptNoWhereSeperateTodraw({menu::Statistics, menu::Password, menu::Settings});
+    list.SetPromptNoWhereSeperateTodraw(separators);
     // Every command stays in view, whatever the height of this desktop's fonts.
-    const int height = std::max(kMenuHeight, list.MenuHeightForRows(static_cast<int>(rows.size())));
+    const int height = std::max(leastHeight, list.MenuHeightForRows(static_cast<int>(rows.size())));
     const QPointF place = MenuPlace(QCursor::pos(), height);
 
     GetMenuArgs args;
@@ -161,6 +171,19 @@ void ShowMainMenu() {
     list.ShowMenuFormONTOP();
 }
 
+}  // namespace
+
+void ShowMainMenu() {
+    State().commands = nullptr;
+    ShowMenuRows(QStringLiteral("Murvane Menu"), MainMenuRows(),
+                 {menu::Statistics, menu::Password, menu::Settings, menu::ImportExport}, kMenuHeight);
+}
+
+void ShowCommandMenu(const QString& title, const QStringList& rows, std::function<void(int row)> run) {
+    State().commands = std::move(run);
+    ShowMenuRows(title, rows, {}, 0);
+}
+
 void MainMenuEvent(TForm&, FormEvent& e) {
     // Enter and Esc are the menu's own; everything else goes to the list
     // engine, and a press on a row then chooses it.
@@ -175,6 +198,7 @@ void MainMenuEvent(TForm&, FormEvent& e) {
 
 void RunMenuCommand(int key) {
     State().menuShown = 0;
+    const std::function<void(int)> commands = std::exchange(State().commands, nullptr);
     MenuClass& list = MainMenuList();
     if (key == 27) {
         list.UnLoadMenuClass();
@@ -184,7 +208,9 @@ void RunMenuCommand(int key) {
     const qint32 row = list.GetMenuLastCi();
     list.UnLoadMenuClass();
     TForm* calendar = CalendarForm();
-    if (calendar && calendar->TagNumber() == dlg::Calendar) RunRow(row);
+    if (!calendar || calendar->TagNumber() != dlg::Calendar) return;
+    if (commands) commands(row);
+    else RunRow(row);
 }
 
 void GotoDate() {

@@ -113,6 +113,16 @@ void RouteFormEvent(TForm& form, FormEvent& e) {
     CallDialogHandler(number, form, e);
 }
 
+bool RouteToDialog(int number, int eventCode) {
+    for (TForm* form : AllForms()) {
+        if (form->TagNumber() != number || !form->IsLoaded()) continue;
+        FormEvent e{eventCode, 0, 0, 0, 0, 0, 0, 0, 0};
+        RouteFormEvent(*form, e);
+        return true;
+    }
+    return false;
+}
+
 bool CallDialogHandler(int number, TForm& form, FormEvent& e) {
     auto it = Table().find(number);
     if (it == Table().end() || !it->second) return false;

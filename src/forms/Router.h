@@ -36,6 +36,9 @@ bool HasDialogHandler(int number);
 // Sets CurrentDialog from the form's Tag and calls that dialog's handler;
 // an empty Tag or a number without a handler drops the event.
 void RouteFormEvent(TForm& form, FormEvent& e);
+// Routes an event of that code to the first loaded form of the dialog (an
+// editor or an import asks a list to reload); false when none is loaded.
+bool RouteToDialog(int number, int eventCode);
 // Calls a dialog's handler without touching CurrentDialog (timer ticks).
 bool CallDialogHandler(int number, TForm& form, FormEvent& e);
 

@@ -3,13 +3,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QProgressDialog>
 #include <memory>
 
 #include "base/DialogNumbers.h"
 #include "base/StdProc.h"
 #include "forms/BrowseForFile.h"
 #include "forms/MBIBFormModal.h"
+#include "forms/ProgressWindow.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "interchange/CardImport.h"
@@ -27,28 +27,6 @@ using namespace cardeditor;
 constexpr qint64 kProgressAbove = 3000;
 
 bool IsWordDelimiter(QChar c) { return QStringView(u" .,\"=;?-)[]`:!").contains(c); }
-
-// An import's progress window, shown once a file proves long; false once cancelled.
-class ImportProgressWindow {
-public:
-    bool Step(qint64 done, qint64 total) {
-        if (!dialog_ && total > kProgressAbove) {
-            dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Importing Names And Ph Nos..."),
-                                                        QStringLiteral("Cancel"), 0, 100);
-            dialog_->setWindowTitle(QStringLiteral("Import Name And Ph No"));
-            dialog_->setWindowModality(Qt::ApplicationModal);
-            dialog_->setMinimumDuration(0);
-            dialog_->setAutoClose(false);
-            dialog_->setAutoReset(false);
-        }
-        if (!dialog_) return true;
-        dialog_->setValue(static_cast<int>(done * 100 / total));  // lets the Cancel button be pressed
-        return !dialog_->wasCanceled();
-    }
-
-private:
-    std::unique_ptr<QProgressDialog> dialog_;
-};
 
 class CardEditor final : public RecordEditor {
 public:
@@ -193,7 +171,8 @@ private:
             Refocus();
             return;
         }
-        ImportProgressWindow window;
+        ProgressWindow window(QStringLiteral("Import Name And Ph No"), QStringLiteral("Importing Names And Ph Nos..."),
+                              kProgressAbove);
         const CardImportReport report =
             ImportCardFile(path, [&window](qint64 done, qint64 total) { return window.Step(done, total); });
         ShowNotice(report.Text());

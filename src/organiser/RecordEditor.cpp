@@ -225,13 +225,7 @@ void RecordEditor::Close() {
 }
 
 void RecordEditor::RequestListReload() {
-    if (frame_.ListDialog <= 0) return;
-    for (TForm* form : AllForms()) {
-        if (form->TagNumber() != frame_.ListDialog || !form->IsLoaded()) continue;
-        FormEvent e{ev::ListReload, 0, 0, 0, 0, 0, 0, 0, 0};
-        RouteFormEvent(*form, e);
-        return;
-    }
+    if (frame_.ListDialog > 0) RouteToDialog(frame_.ListDialog, ev::ListReload);
 }
 
 // ---- the modes --------------------------------------------------------------

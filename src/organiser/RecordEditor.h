@@ -99,7 +99,7 @@ struct EditorFrame {
 // The folders the user last picked files from, by kind, kept until the
 // program ends (BrowseForFile, forms/BrowseForFile.h).
 struct RememberedFolders {
-    QString Sound, Photo, CardImage, ImportText;
+    QString Sound, Photo, CardImage, ImportText, Exchange;
 };
 RememberedFolders& TheRememberedFolders();
 

@@ -6,6 +6,7 @@
 #include "base/DateParse.h"
 #include "forms/TForm.h"
 #include "lists/MenuCells.h"
+#include "organiser/Exchange.h"
 #include "organiser/GroupEditor.h"
 #include "organiser/LedgerEditor.h"
 #include "organiser/VoucherEditor.h"
@@ -57,6 +58,19 @@ void RaiseBookEditors(const QDate&) {
         }
 }
 
+// The vouchers of the level shown (all, a group's, a ledger's) in the range, as CSV.
+void ExportShownVouchers(int number, const ListContext& c) {
+    VoucherScope scope;
+    QString name = QStringLiteral("murvane-expenses");
+    const int parent = number == kind::Ledgers ? kind::Groups : number == kind::Vouchers ? kind::Ledgers : 0;
+    if (parent) {
+        scope.kind = parent == kind::Groups ? VoucherScope::Kind::Group : VoucherScope::Kind::Ledger;
+        scope.key = c.Chosen(parent).key;
+        name = c.Chosen(parent).name;
+    }
+    ExportVouchersCommand(scope, c.rangeActive ? c.from : QDate(), c.rangeActive ? c.to : QDate(), name);
+}
+
 void CloseBookEditors() {
     CloseGroupEditor();
     CloseLedgerEditor();
@@ -74,6 +88,7 @@ ListKind BookKind(int number) {
     k.giveEditorDay = RaiseBookEditors;
     k.closeEditor = CloseBookEditors;
     k.print = PrintShownList;
+    k.exportRecords = [number](const ListContext& c) { ExportShownVouchers(number, c); };
     return k;
 }
 

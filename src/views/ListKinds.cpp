@@ -8,6 +8,7 @@
 #include "lists/MenuCells.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
+#include "organiser/Exchange.h"
 #include "organiser/NoteEditor.h"
 #include "storage/Books.h"
 #include "storage/Database.h"
@@ -53,6 +54,8 @@ ListKind EventsKind() {
     k.doneCheckBoxes = true;
     k.findLabel = QStringLiteral("Event");
     k.print = [](const ListKind&, const ListContext& c) { PrintDayEvents(c.listDate); };
+    k.exportRecords = [](const ListContext&) { ExportEventsCommand(); };
+    k.importRecords = ImportEventsCommand;
     k.openEditor = [](bool adding, const ListContext& c) {
         ShowEventEditor(adding ? QStringLiteral("ADDEVENT") : QStringLiteral("EDITEVENT"), c.listDate, c.key,
                         *c.records);
@@ -117,6 +120,8 @@ ListKind CardsKind() {
     k.returnField = QStringLiteral("FLD2");
     k.findLabel = QStringLiteral("Phone No/Address/Email etc");
     k.print = PrintShownList;
+    k.exportRecords = [](const ListContext&) { ExportCardsCommand(); };
+    k.importRecords = ImportCardsCommand;
     k.openEditor = [](bool adding, const ListContext& c) {
         ShowCardEditor(adding ? QStringLiteral("ADDVCARD") : QStringLiteral("EDITVCARD"), c.key, *c.records);
     };

@@ -34,8 +34,9 @@ enum : int { Events = 1, Notes = 2, Cards = 3, Ledgers = 4, Vouchers = 5, Groups
 // Find button, F2 the Date button, F8 and F9 the Add Ledger and Add Group
 // buttons, Alt+D the Remove button, whichever number each has in a kind.
 // Down opens the list of the current record's children (a group's ledgers),
-// Back returns to the level above.
-enum class BarAction { None, Add, Edit, Remove, Close, Print, Find, Date, AddLedger, AddGroup, Down, Back };
+// Back returns to the level above. Export and Import have keys only (Ctrl+E,
+// Ctrl+I): the list's records out to another program's file and in from one.
+enum class BarAction { None, Add, Edit, Remove, Close, Print, Find, Date, AddLedger, AddGroup, Down, Back, Export, Import };
 
 // The record a level was left by, going down (a group, a ledger).
 struct ChosenRecord {
@@ -113,6 +114,11 @@ struct ListKind {
     // The "Print" button and Ctrl+P: lays the list out and shows the preview
     // (PrintShownList for the list as shown; null for a kind that does not print).
     std::function<void(const ListKind&, const ListContext&)> print;
+    // Ctrl+E writes the kind's records to another program's file (the expense
+    // book: the level shown, in its range); Ctrl+I reads them in. Null for a
+    // kind without.
+    std::function<void(const ListContext&)> exportRecords;
+    std::function<void()> importRecords;
 
     // ---- the editor ----
     // Opens the editor: adding (the context's key is the current record's, 0

@@ -349,6 +349,12 @@ void RunBarAction(BarAction action) {
     case BarAction::AddGroup:
         if (k->addBook) k->addBook(action, Context(s));
         break;
+    case BarAction::Export:
+        if (k->exportRecords) k->exportRecords(Context(s));
+        break;
+    case BarAction::Import:
+        if (k->importRecords) k->importRecords();
+        break;
     case BarAction::Down: GoDown(); break;
     case BarAction::Back: GoBack(); break;
     case BarAction::None: break;
@@ -410,6 +416,8 @@ bool ViewKey(FormEvent& e) {
         else if (shift == 4 && code == 'D') PressButtonFor(BarAction::Remove);
         // Ctrl+P prints every kind that prints, with a "Print" button or not.
         else if (shift == 2 && code == 'P') RunBarAction(BarAction::Print);
+        else if (shift == 2 && code == 'E') RunBarAction(BarAction::Export);
+        else if (shift == 2 && code == 'I') RunBarAction(BarAction::Import);
         else return false;
     }
     e.KeyCode = 0;

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(MainMenuTest, RightButtonOpensTheFourteenRowsAtThePointer) {
+TEST_F(MainMenuTest, RightButtonOpensTheFifteenRowsAtThePointer) {
     RightClickAt(QPoint(300, 200));
     ASSERT_TRUE(mv::MenuShown());
     mv::TForm* list = Menu().moFrm;
@@ -77,26 +77,29 @@ TEST_F(MainMenuTest, RightButtonOpensTheFourteenRowsAtThePointer) {
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->Tag, "3");
     EXPECT_TRUE(list->Topmost());
-    EXPECT_EQ(Menu().RecordCount(), 14);
+    EXPECT_EQ(Menu().RecordCount(), 15);
     EXPECT_EQ(mv::MainMenuRows(),
               (QStringList{"Change Template", "Design Template", "Lock Template", "Statistics", "Refresh", "Today",
-                           "GoTo", "Password", "Backup", "Restore", "Settings", "Help", "About", "Exit"}));
+                           "GoTo", "Password", "Backup", "Restore", "Settings", "Help", "About", "Exit",
+                           "Import/Export"}));
     EXPECT_EQ(Menu().Field(0).Title, "Murvane Menu");
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(Menu().CellText(i, 0).trimmed(), mv::MainMenuRows().at(i));
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(Menu().CellText(i, 0).trimmed(), mv::MainMenuRows().at(i));
     EXPECT_TRUE(Row("Change Template"));
-    // Four groups: separators above Statistics, Password and Settings.
-    for (int row = 1; row < 13; ++row) {
-        const bool separated = row == mv::menu::Statistics || row == mv::menu::Password || row == mv::menu::Settings;
+    // Four groups, and the exchange with other programs after them: separators
+    // above Statistics, Password, Settings and Import/Export.
+    for (int row = 1; row < 15; ++row) {
+        const bool separated = row == mv::menu::Statistics || row == mv::menu::Password ||
+                               row == mv::menu::Settings || row == mv::menu::ImportExport;
         EXPECT_EQ(list->Line4.Exists(row) && !list->Line4[row]->isHidden(), separated) << row;
     }
     // Left at the pointer, top one design pixel above it (2.25 pixels on this screen).
     EXPECT_NEAR(list->x(), 300, 2);
     EXPECT_NEAR(list->y(), 200 - 2.25, 2);
     EXPECT_NEAR(list->width(), 110 * 3, 2);
-    // At least 320 high, and high enough that all fourteen rows fit on one
+    // At least 320 high, and high enough that all fifteen rows fit on one
     // page in this desktop's fonts: no scroll bar, no "..Down" zone.
     EXPECT_GE(list->height(), 320 * 2.25 - 2);
-    EXPECT_EQ(Menu().Layout().PageRows, 14);
+    EXPECT_EQ(Menu().Layout().PageRows, 15);
     EXPECT_EQ(Menu().Layout().VertBarWidth, 0);
 
     // The menu over the calendar, as one picture.
@@ -119,10 +122,10 @@ TEST_F(MainMenuTest, EveryCommandReadsWellOnASmallAndALargeScreen) {
         mv::TForm* list = Menu().moFrm;
         ASSERT_TRUE(list);
         mvtest::SaveScreenshot(list, "main_menu-" + size);
-        EXPECT_EQ(Menu().Layout().PageRows, 14);
+        EXPECT_EQ(Menu().Layout().PageRows, 15);
         EXPECT_EQ(Menu().Layout().VertBarWidth, 0);
         EXPECT_EQ(list->ButTextLabel3[1]->Caption(), "Murvane Menu");
-        for (int row = 0; row < 14; ++row) {
+        for (int row = 0; row < 15; ++row) {
             mv::MLabel* cell = list->Label1[row + 1];
             ASSERT_TRUE(cell);
             EXPECT_EQ(cell->Caption(), " " + mv::MainMenuRows().at(row));
@@ -163,11 +166,11 @@ TEST_F(MainMenuTest, MenuStaysOnTheScreenNearItsEdges) {
 TEST_F(MainMenuTest, PressOnTheCalendarClosesItAndARightClickReopensItThere) {
     RightClickAt(QPoint(300, 200));
     ASSERT_TRUE(mv::MenuShown());
-    RightClickAt(QPoint(500, 300));
+    RightClickAt(QPoint(500, 240));
     ASSERT_TRUE(mv::MenuShown());
     ASSERT_TRUE(Menu().moFrm);
     EXPECT_NEAR(Menu().moFrm->x(), 500, 2);
-    EXPECT_NEAR(Menu().moFrm->y(), 300 - 2.25, 2);
+    EXPECT_NEAR(Menu().moFrm->y(), 240 - 2.25, 2);
     Click(&Label(mv::obj::Year));
     EXPECT_FALSE(mv::MenuShown());
     EXPECT_EQ(Menu().MenuIsLoadedYN, 0);
@@ -290,10 +293,11 @@ TEST_F(MainMenuTest, RefreshAppliesTheTemplateAgainAndChangeTemplateListsThem) {
 }
 
 TEST_F(MainMenuTest, ExitUnloadsEveryWindow) {
-    // The last row, reached with the keyboard.
+    // The last row of the last group, reached with the keyboard.
     OpenMenu();
     ASSERT_TRUE(Menu().moFrm);
     QTest::keyClick(Menu().moFrm->Text1[0], Qt::Key_End);
+    QTest::keyClick(Menu().moFrm->Text1[0], Qt::Key_Up);
     EXPECT_EQ(Menu().GetMenuLastCi(), mv::menu::Exit);
     QTest::keyClick(Menu().moFrm->Text1[0], Qt::Key_Return);
     EXPECT_FALSE(mv::MenuShown());
