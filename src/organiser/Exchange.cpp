@@ -52,10 +52,9 @@ bool RefusedWhileEditing(const QString& title) {
 // The days proposed: the first and last of `dayField` in `table`, today when it is empty.
 std::pair<QDate, QDate> StoredDaySpan(const QString& table, const QString& dayField) {
     const QDate today = TheClock().Today();
+    const QString sql = QStringLiteral("SELECT MIN(%1) AS first, MAX(%1) AS last FROM %2").arg(dayField, table);
     auto db = OpenEventDatabase();
-    auto rows = db ? db->OpenQuery(QStringLiteral("SELECT MIN(%1) AS first, MAX(%1) AS last FROM %2").arg(dayField, table),
-                                   {}, dbOpenSnapshot)
-                   : nullptr;
+    auto rows = db ? db->OpenQuery(sql, {}, dbOpenSnapshot) : nullptr;
     if (!rows || rows->Eof()) return {today, today};
     const auto first = ParseStoredDay(rows->Field(QStringLiteral("first")).toString());
     const auto last = ParseStoredDay(rows->Field(QStringLiteral("last")).toString());
@@ -89,6 +88,21 @@ QString ExistingFile(const QString& title, const QString& filter) {
 void TakeUpImport() {
     RouteToDialog(dlg::ListViewList, ev::ListReload);
     RunHook(TheListHooks().RescheduleTodaysReminders);
+}
+
+// Asks the file and imports it (`import` with the file and the progress),
+// showing the progress of a long file; `tell` gives the report's text.
+template <typename Import, typename Tell>
+void ImportFile(const QString& title, const QString& filter, const QString& working, Import import, Tell tell) {
+    if (RefusedWhileEditing(title)) return;
+    const QString path = ExistingFile(title, filter);
+    if (path.isEmpty()) return;
+    const auto report = [&] {
+        ProgressWindow window(title, working, kImportProgressAbove);
+        return import(path, [&window](qint64 done, qint64 total) { return window.Step(done, total); });
+    }();  // the progress window closes before the report shows
+    if (report.added + report.updated > 0) TakeUpImport();
+    ShowNotice(tell(report), title, kReportWidth);
 }
 
 // A name for a file: what cannot stand in one becomes "-".
@@ -128,17 +142,8 @@ void ExportEventsCommand() {
 }
 
 void ImportEventsCommand() {
-    const QString title = QStringLiteral("Import Events");
-    if (RefusedWhileEditing(title)) return;
-    const QString path = ExistingFile(title, kIcsFilter);
-    if (path.isEmpty()) return;
-    ExchangeReport report;
-    {
-        ProgressWindow window(title, QStringLiteral("Importing Events..."), kImportProgressAbove);
-        report = ImportEventsIcs(path, [&window](qint64 done, qint64 total) { return window.Step(done, total); });
-    }
-    if (report.added + report.updated > 0) TakeUpImport();
-    ShowNotice(report.Text(QStringLiteral("Events")), title, kReportWidth);
+    ImportFile(QStringLiteral("Import Events"), kIcsFilter, QStringLiteral("Importing Events..."), ImportEventsIcs,
+               [](const ExchangeReport& r) { return r.Text(QStringLiteral("Events")); });
 }
 
 void ExportCardsCommand() {
@@ -149,17 +154,8 @@ void ExportCardsCommand() {
 }
 
 void ImportCardsCommand() {
-    const QString title = QStringLiteral("Import VCards");
-    if (RefusedWhileEditing(title)) return;
-    const QString path = ExistingFile(title, kVcfFilter);
-    if (path.isEmpty()) return;
-    CardImportReport report;
-    {
-        ProgressWindow window(title, QStringLiteral("Importing Cards..."), kImportProgressAbove);
-        report = ImportCardsVcf(path, [&window](qint64 done, qint64 total) { return window.Step(done, total); });
-    }
-    if (report.added + report.updated > 0) TakeUpImport();
-    ShowNotice(report.Text(), title, kReportWidth);
+    ImportFile(QStringLiteral("Import VCards"), kVcfFilter, QStringLiteral("Importing Cards..."), ImportCardsVcf,
+               [](const CardImportReport& r) { return r.Text(); });
 }
 
 void ExportExpensesCommand() {

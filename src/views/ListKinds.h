@@ -36,7 +36,9 @@ enum : int { Events = 1, Notes = 2, Cards = 3, Ledgers = 4, Vouchers = 5, Groups
 // Down opens the list of the current record's children (a group's ledgers),
 // Back returns to the level above. Export and Import have keys only (Ctrl+E,
 // Ctrl+I): the list's records out to another program's file and in from one.
-enum class BarAction { None, Add, Edit, Remove, Close, Print, Find, Date, AddLedger, AddGroup, Down, Back, Export, Import };
+enum class BarAction {
+    None, Add, Edit, Remove, Close, Print, Find, Date, AddLedger, AddGroup, Down, Back, Export, Import
+};
 
 // The record a level was left by, going down (a group, a ledger).
 struct ChosenRecord {
