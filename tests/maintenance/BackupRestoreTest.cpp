@@ -220,7 +220,8 @@ TEST_F(BackupRestoreTest, TheMenuRowsRunTheCommands) {
     }
     mv::ShowMainMenu();
     QTest::keyClick(mv::MainMenuList().moFrm->Text1[0], Qt::Key_End);
-    for (int i = mv::menu::Exit; i > mv::menu::Settings; --i) QTest::keyClick(mv::MainMenuList().moFrm->Text1[0], Qt::Key_Up);
+    const int last = static_cast<int>(mv::MainMenuRows().size()) - 1;
+    for (int i = last; i > mv::menu::Settings; --i) QTest::keyClick(mv::MainMenuList().moFrm->Text1[0], Qt::Key_Up);
     QTest::keyClick(mv::MainMenuList().moFrm->Text1[0], Qt::Key_Return);
     EXPECT_TRUE(mv::SettingsDialogForm());
 }
