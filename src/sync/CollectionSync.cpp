@@ -99,7 +99,11 @@ private:
         report_.untrustedCertificate = reply.untrustedCertificate;
         return Fail(DavFailure(reply, what));
     }
-    bool Cancelled() { return cancel_ && cancel_->load() && Fail(QStringLiteral("The Sync Was Stopped.")); }
+    bool Cancelled() {
+        if (!cancel_ || !cancel_->load()) return false;
+        Fail(QStringLiteral("The Sync Was Stopped."));
+        return true;
+    }
     QString Reading() const { return QStringLiteral("Reading The ") + kind_.Things(); }
 
     // One transaction on the database; false after the failure is noted.

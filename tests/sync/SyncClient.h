@@ -20,8 +20,9 @@ public:
     std::unique_ptr<mv::Database> Open() const { return mv::OpenDatabaseFile(Path(), true); }
     // Runs each turn here; `before` (when set) hears the turn's number first.
     mv::DatabaseTurn Turn(std::function<void(int)> before = {}) const;
-    mv::SyncReport Sync(const mv::SyncAccount& account, std::function<void(int)> before = {}) const {
-        return mv::Synchronise(account, Turn(std::move(before)));
+    mv::SyncReport Sync(const mv::SyncAccount& account, std::function<void(int)> before = {},
+                        const std::atomic_bool* cancel = nullptr) const {
+        return mv::Synchronise(account, Turn(std::move(before)), cancel);
     }
 
     // `count` events "<prefix> <n>" on successive days from 2026-01-01, and as many cards.

@@ -168,11 +168,51 @@ TEST_F(SyncTest, DeletionsTravelBothWaysAndAnEditOutweighsADeletion) {
     EXPECT_EQ(a_.Cards().size(), 1);
 }
 
-// The server stops after the turn numbered `stopAt` began; what was applied
-// is whole batches, and the next sync completes the rest.
+// The second client changes the event on the server while the first is
+// sending its own change (or deletion) of it: the first's write meets a 412,
+// and what is there is fetched and merged, never overwritten.
+struct Meanwhile {
+    const char* name;
+    bool deleting;  // the first client deleted the event rather than changed it
+};
+
+class SyncMeanwhileTest : public SyncTest, public ::testing::WithParamInterface<Meanwhile> {};
+
+TEST_P(SyncMeanwhileTest, AWriteThatMeetsAChangeMadeMeanwhileIsMergedNotOverwritten) {
+    InStep(2, 0);
+    mv::SyncAccount account = server_.Account();
+    account.addressBook = QUrl();
+    if (GetParam().deleting) a_.DeleteEvent("Event 1");
+    else a_.EditEvent("Event 1", "Ours");
+    QThread::msleep(1100);  // theirs is the newer change
+    // Turns: the preparation, the removals there (none), then the plan of what to send.
+    const mv::SyncReport r = a_.Sync(account, [&](int turn) {
+        if (turn != 3) return;
+        b_.EditEvent("Event 1", "Theirs");
+        ASSERT_TRUE(b_.Sync(account).Ok());
+    });
+    ASSERT_TRUE(r.Ok()) << r.failure.toStdString();
+    EXPECT_EQ(r.removedThere, 0);
+    EXPECT_EQ(r.received, 1);
+    EXPECT_EQ(r.conflicts, GetParam().deleting ? 0 : 1) << r.Text().toStdString();
+    ASSERT_TRUE(b_.Sync(account).Ok());
+    ExpectSameEverywhere();
+    QStringList texts;
+    for (const QString& e : a_.Events()) texts << e.section(' ', 3);
+    texts.sort();
+    EXPECT_EQ(texts, GetParam().deleting ? QStringList({"Event 2", "Theirs"}) : QStringList({"Event 2", "Ours", "Theirs"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SyncMeanwhileTest,
+                         ::testing::Values(Meanwhile{"Changed", false}, Meanwhile{"Deleted", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The server stops (or the user cancels) after the turn numbered `stopAt`
+// began; what was applied is whole batches, and the next sync completes the rest.
 struct Stop {
     const char* name;
     bool receiving;  // the second client takes the records down; else the first sends them up
+    bool cancel;     // the user cancels rather than the server stopping
     int stopAt;
     int batches;  // applied before the stop
 };
@@ -181,7 +221,7 @@ constexpr int kSyncBatchPlus = mv::kSyncBatch + 50;
 
 class SyncStopTest : public SyncTest, public ::testing::WithParamInterface<Stop> {};
 
-TEST_P(SyncStopTest, AServerStoppedMidSyncLeavesWholeBatchesAndTheNextSyncCompletes) {
+TEST_P(SyncStopTest, AStopMidSyncLeavesWholeBatchesAndTheNextSyncCompletes) {
     const bool receiving = GetParam().receiving;
     const int total = receiving ? 1000 : kSyncBatchPlus;
     if (receiving) Seed(total, false);
@@ -189,17 +229,21 @@ TEST_P(SyncStopTest, AServerStoppedMidSyncLeavesWholeBatchesAndTheNextSyncComple
     const SyncClient& client = receiving ? b_ : a_;
     mv::SyncAccount account = server_.Account();
     account.addressBook = QUrl();
+    std::atomic_bool cancel = false;
     const mv::SyncReport cut = client.Sync(account, [&](int turn) {
-        if (turn == GetParam().stopAt) server_.Stop();
-    });
-    EXPECT_TRUE(cut.failure.startsWith("Could Not Reach The Server")) << cut.failure.toStdString();
+        if (turn != GetParam().stopAt) return;
+        if (GetParam().cancel) cancel = true;
+        else server_.Stop();
+    }, &cancel);
+    const QString why = GetParam().cancel ? "The Sync Was Stopped." : "Could Not Reach The Server";
+    EXPECT_TRUE(cut.failure.startsWith(why)) << cut.failure.toStdString();
     const int done = receiving ? cut.received : cut.sent;
     EXPECT_EQ(done, GetParam().batches * mv::kSyncBatch) << cut.Text().toStdString();
-    EXPECT_TRUE(cut.Text().startsWith("Sync Stopped: Could Not Reach The Server")) << cut.Text().toStdString();
+    EXPECT_TRUE(cut.Text().startsWith("Sync Stopped: " + why)) << cut.Text().toStdString();
     if (receiving) EXPECT_EQ(b_.Events().size(), done);
     else EXPECT_EQ(server_.Resources("calendar").size(), done);
 
-    ASSERT_TRUE(server_.Restart()) << server_.Why().toStdString();
+    if (!GetParam().cancel) ASSERT_TRUE(server_.Restart()) << server_.Why().toStdString();
     ExpectCounts(client.Sync(account), {receiving ? 0 : total - done, receiving ? total - done : 0, 0, 0, 0});
     ASSERT_TRUE((receiving ? a_ : b_).Sync(account).Ok());
     ExpectSameEverywhere();
@@ -208,7 +252,10 @@ TEST_P(SyncStopTest, AServerStoppedMidSyncLeavesWholeBatchesAndTheNextSyncComple
 
 // Turns: the preparation, one a batch received, the removals, the plan, one a batch sent.
 INSTANTIATE_TEST_SUITE_P(, SyncStopTest,
-                         ::testing::Values(Stop{"WhileReceiving", true, 3, 2}, Stop{"WhileSending", false, 4, 1}),
+                         ::testing::Values(Stop{"WhileReceiving", true, false, 3, 2},
+                                           Stop{"WhileSending", false, false, 4, 1},
+                                           Stop{"CancelledWhileReceiving", true, true, 3, 2},
+                                           Stop{"CancelledWhileSending", false, true, 4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyncTest, AWrongPasswordSaysSoAndChangesNothing) {
