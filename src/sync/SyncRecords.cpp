@@ -21,20 +21,21 @@ QByteArray HashOf(const QStringList& fields) {
 }
 
 // A revision time of the text, "20261213T102528Z" or "2026-12-13T10:25:28Z"
-// (UTC), or without the Z a local time; the first of the names found.
+// (UTC), or without the Z a local time: of the first of the names it has.
 QDateTime RevisionTime(const QByteArray& data, const QStringList& names) {
-    const QString text = QString::fromUtf8(data);
-    for (const QString& name : names) {
-        const QRegularExpression line(QStringLiteral("^%1(;[^:\\r\\n]*)?:([-0-9T:]+)(Z?)\\s*$").arg(name),
-                                      QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch()) continue;
-        const QString digits = m.captured(2).remove(u'-').remove(u':');
-        QDateTime at = QDateTime::fromString(digits, QStringLiteral("yyyyMMdd'T'HHmmss"));
-        if (!at.isValid()) continue;
-        if (!m.captured(3).isEmpty()) at.setTimeZone(QTimeZone::utc());
-        return at.toUTC();
+    static const QRegularExpression line(
+        QStringLiteral("^(LAST-MODIFIED|DTSTAMP|REV)(;[^:\\r\\n]*)?:([-0-9T:]+)(Z?)\\s*$"),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QDateTime> found;
+    for (auto it = line.globalMatch(QString::fromUtf8(data)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QDateTime at = QDateTime::fromString(m.captured(3).remove(u'-').remove(u':'), QStringLiteral("yyyyMMdd'T'HHmmss"));
+        if (!m.captured(4).isEmpty()) at.setTimeZone(QTimeZone::utc());
+        const QString name = m.captured(1).toUpper();
+        if (at.isValid() && !found.contains(name)) found.insert(name, at.toUTC());
     }
+    for (const QString& name : names)
+        if (found.contains(name)) return found.value(name);
     return {};
 }
 

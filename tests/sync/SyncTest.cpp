@@ -2,6 +2,7 @@
 // thousand of each both ways, edits, conflicts and deletions on each side,
 // seen by a second client of ours (a data folder of its own); the server
 // stopped in the middle of a sync, and a wrong password.
+#include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -272,6 +273,32 @@ TEST_F(SyncTest, AWrongPasswordSaysSoAndChangesNothing) {
     EXPECT_TRUE(server_.Resources("calendar").isEmpty());
     // With the right one it goes through.
     ExpectCounts(a_.Sync(server_.Account()), {7, 0, 0, 0, 0});
+}
+
+// As the program runs it: the sync on a thread of its own, each database turn
+// handed to the thread that holds the database and waited for.
+TEST_F(SyncTest, ASyncOnAWorkerThreadHandsEachTurnToTheDatabasesThread) {
+    a_.AddEvents(3);
+    a_.AddCards(2);
+    const mv::DatabaseTurn here = a_.Turn();
+    QObject owner;  // lives on this thread
+    int turns = 0;
+    const mv::DatabaseTurn turn = [&](const std::function<bool(mv::Database&)>& work) {
+        bool done = false;
+        QMetaObject::invokeMethod(&owner, [&] {
+            EXPECT_EQ(QThread::currentThread(), owner.thread());
+            ++turns;
+            done = here(work);
+        }, Qt::BlockingQueuedConnection);
+        return done;
+    };
+    mv::SyncReport r;
+    std::unique_ptr<QThread> worker(QThread::create([&] { r = mv::Synchronise(server_.Account(), turn); }));
+    worker->start();
+    while (!worker->wait(10)) QCoreApplication::processEvents();
+    ExpectCounts(r, {5, 0, 0, 0, 0});
+    EXPECT_GT(turns, 0);
+    EXPECT_EQ(server_.Resources("calendar").size(), 3);
 }
 
 TEST(SyncReportTest, TheTextSaysWhatTravelledOrWhyNothingDid) {
