@@ -6,6 +6,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "PlainDavProxy.h"
 #include "RadicaleServer.h"
 #include "SyncClient.h"
 #include "storage/StorageTestSupport.h"
@@ -273,6 +274,29 @@ TEST_F(SyncTest, AWrongPasswordSaysSoAndChangesNothing) {
     EXPECT_TRUE(server_.Resources("calendar").isEmpty());
     // With the right one it goes through.
     ExpectCounts(a_.Sync(server_.Account()), {7, 0, 0, 0, 0});
+}
+
+// A server without the sync-collection report: the collection's ctag says
+// whether anything changed there, a listing of ETags says what.
+TEST_F(SyncTest, WithoutTheSyncReportTheCtagAndTheETagsFindTheChanges) {
+    mvtest::PlainDavProxy proxy;
+    ASSERT_TRUE(proxy.Listen(server_.Root().port()));
+    mv::SyncAccount account = server_.Account();
+    account.server = proxy.Through(account.server);
+    account.calendar = proxy.Through(account.calendar);
+    account.addressBook = proxy.Through(account.addressBook);
+    a_.AddEvents(3);
+    a_.AddCards(2);
+    ExpectCounts(a_.Sync(account), {5, 0, 0, 0, 0});
+    ExpectCounts(b_.Sync(account), {0, 5, 0, 0, 0});
+    b_.EditEvent("Event 1", "Event 1 moved");
+    b_.DeleteCard("Card 1");
+    ExpectCounts(b_.Sync(account), {1, 0, 1, 0, 0});
+    ExpectCounts(a_.Sync(account), {0, 1, 0, 1, 0});
+    ExpectCounts(a_.Sync(account), {0, 0, 0, 0, 0});
+    ExpectSameEverywhere();
+    EXPECT_TRUE(a_.Events().join('\n').contains("Event 1 moved"));
+    EXPECT_GE(proxy.refused, 10);  // every sync of each collection asked first
 }
 
 // As the program runs it: the sync on a thread of its own, each database turn
