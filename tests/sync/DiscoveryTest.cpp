@@ -1,11 +1,12 @@
 // The discovery of the account's collections against a real Radicale: the
 // well-known address and the principal lead to the calendars of events and
 // the address books; a wrong password, a stopped server and a self-signed
-// certificate each say why nothing was listed. And the multistatus read
-// whatever prefixes the server gives its namespaces.
+// certificate each say why nothing was listed (the sync too, why nothing
+// travelled). And the multistatus read whatever prefixes its namespaces have.
 #include <gtest/gtest.h>
 
 #include "RadicaleServer.h"
+#include "SyncClient.h"
 #include "support/TestSupport.h"
 #include "sync/DavXml.h"
 #include "sync/Sync.h"
@@ -64,11 +65,22 @@ TEST_F(DiscoveryTest, ASelfSignedCertificateIsTrustedOnlyByItsFingerprint) {
     account.trustedCertificate = QByteArray(32, 'a').toHex();  // another certificate's
     EXPECT_EQ(mv::DiscoverCollections(account).untrustedCertificate, server.Fingerprint());
 
+    // The sync says the same, and changes nothing.
+    mvtest::SyncClient client;
+    client.AddEvents(2);
+    const mv::SyncReport refused = client.Sync(account);
+    EXPECT_EQ(refused.untrustedCertificate, server.Fingerprint());
+    EXPECT_TRUE(refused.Text().contains("Certificate Is Not Trusted")) << refused.Text().toStdString();
+    EXPECT_TRUE(server.Resources("calendar").isEmpty());
+
     account.trustedCertificate = server.Fingerprint().toUpper();
     const mv::SyncDiscovery trusted = mv::DiscoverCollections(account);
     ASSERT_TRUE(trusted.Ok()) << trusted.failure.toStdString();
     EXPECT_EQ(Listed(trusted.calendars), "Work " + server.Calendar().toString().toStdString() + "\n");
     EXPECT_TRUE(trusted.untrustedCertificate.isEmpty());
+    const mv::SyncReport synced = client.Sync(account);
+    EXPECT_TRUE(synced.Ok()) << synced.failure.toStdString();
+    EXPECT_EQ(synced.sent, 2);
 }
 
 TEST(DavXmlTest, AMultistatusIsReadWhateverPrefixesItsNamespacesHave) {
