@@ -43,6 +43,7 @@
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
 #include "lists/MenuClass.h"
+#include "organiser/Reminders.h"
 #include "storage/SafeFile.h"
 #include "storage/TBLProc.h"
 #include "templates/TemplateProc.h"
@@ -511,8 +512,9 @@ std::pair<double, double> RunChild(const QString& mode, const QString& folder) {
 }
 
 // In a child process: the program's start-up on the folder until the
-// calendar is shown; with `browse` then the card list of the folder, paged,
-// searched and run to its end, and a find among the events.
+// calendar is shown; with `browse` then the day's reminders found, the card
+// list of the folder paged, searched and run to its end, and a find among
+// the events.
 int ChildMain(int argc, char** argv, bool browse) {
     QElapsedTimer t;
     t.start();
@@ -527,6 +529,8 @@ int ChildMain(int argc, char** argv, bool browse) {
     QCoreApplication::processEvents();
     const double startMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (browse) {
+        // The day's reminders found as well, as they are a moment after the calendar shows.
+        while (ReminderSchedulingPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         auto db = OpenEventDatabase();
         auto found = FindEvents(db.get(), kFindText);
         CardList list(1000000);
@@ -550,7 +554,7 @@ void BM_StartToCalendar(benchmark::State& state) {
 void BM_Memory(benchmark::State& state) {
     const QString folder = DataFolder(1000000);
     // 53.3 MB before the type-ahead seek, the finds' new plan and the purge's new check.
-    Outcome row{QStringLiteral("peak memory: start, card list paged and searched, a find"),
+    Outcome row{QStringLiteral("peak memory: start, reminders, card list paged and searched, a find"),
                 QStringLiteral("1,000,000 records each"), QString(), 0, 0, 56, true, QStringLiteral("MB")};
     Compare(state, row, [&] { return RunChild(QStringLiteral("--memory-child"), folder).second; }, nullptr);
 }

@@ -86,7 +86,7 @@ void InstallDialogModules() {
     core.ClearUndoHistory = ClearUndoHistory;
     // The reminder engine: at start-up, after an event's save or its reminder
     // switched in the events list, and the count in the lists' titles.
-    core.ScheduleReminders = ScheduleReminders;
+    core.ScheduleReminders = ScheduleRemindersSoon;
     TheListHooks().RescheduleTodaysReminders = RescheduleTodaysReminders;
     TheViewHooks().ActiveReminderCount = ActiveReminderCount;
     core.OpenRecordList = ShowRecordList;

@@ -20,7 +20,8 @@ struct CoreHooks {
     std::function<int(const QString& path, const QString& imagesFolder, const QString& assets, QString* error)>
         WriteShippedTemplates;
     // The reminder engine: schedules the reminders of `day` (start-up: 1 at
-    // the start of the program, with the start-up kinds and the missed ones).
+    // the start of the program, with the start-up kinds and the missed ones)
+    // from the event loop, in slices.
     std::function<void(const QDate& day, int startUp)> ScheduleReminders;
     // The template list window (main menu "Change Template").
     std::function<void()> ShowTemplateList;

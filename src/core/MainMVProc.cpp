@@ -73,10 +73,6 @@ void Main(const QString& dataDir, const QString& assets) {
     OpenEventDatabase();
     app.ShownDate = TheClock().Today();
 
-    // Today's reminders, the start-up kinds and those missed while the
-    // program was not running, before any calendar window exists.
-    RunHook(TheCoreHooks().ScheduleReminders, app.ShownDate, 1);
-
     RunHook(TheCoreHooks().LoadTemplates);
     LoadSettings();
     MigrateLegacyPassword();
@@ -91,6 +87,11 @@ void Main(const QString& dataDir, const QString& assets) {
     BuildCalendarWindow();
     ShowCurrentTemplate();
     InstallMessageHook();
+    // Today's reminders, the start-up kinds and those missed while the
+    // program was not running: looked for once the calendar shows, so that a
+    // file of a million events never holds it back; they come from the first
+    // tick of the reminder engine on.
+    RunHook(TheCoreHooks().ScheduleReminders, app.ShownDate, 1);
 }
 
 void TakeUpDataFiles() {

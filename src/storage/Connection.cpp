@@ -214,6 +214,7 @@ int Integer(sqlite3* db, const char* sql, qint64& value) {
 struct SchemaNeeds {
     bool adopt = false;   // the six tables were made by another tool: rebuild them as the layer's own
     bool repair = false;  // only the layer's own additions are missing
+    bool queryIndexes = false;  // only a query index is missing: made without recounting anything
 };
 
 // What is wrong with an opened file; empty when it is the organiser's
@@ -269,9 +270,10 @@ QString CheckSchema(sqlite3* db, const QString& path, SchemaNeeds& needs) {
         for (const char* when : {"insert", "delete", "update"})
             needed << QStringLiteral("trigger mv_%1_%2").arg(QLatin1String(table.name), QLatin1String(when));
     }
-    for (const SumIndexDef& index : SumIndexes()) needed << QStringLiteral("index ") + QLatin1String(index.sqlName);
     for (const QString& object : needed)
         if (!objects.contains(object)) needs.repair = true;
+    for (const QueryIndexDef& index : QueryIndexes())
+        if (!objects.contains(QStringLiteral("index ") + QLatin1String(index.sqlName))) needs.queryIndexes = true;
     if (!needs.repair) {
         QStringList names, firsts;
         for (const TableDef& table : Tables())
@@ -444,6 +446,17 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& path, bool create
                 detail = QStringLiteral("It Could Not Be Prepared For Use: ") + WriteFailureReason(rc, db);
                 conn->Exec(QStringLiteral("ROLLBACK TO mv_prepare; RELEASE mv_prepare;"));
                 return nullptr;
+            }
+        }
+        // A file of an earlier version gets the query indexes added since;
+        // the counts do not change, so nothing is recounted. Without them
+        // (a read-only file) the queries still answer, only slower.
+        if (!needs.adopt && !needs.repair && needs.queryIndexes) {
+            rc = conn->Exec(QStringLiteral("BEGIN IMMEDIATE;\n") + QueryIndexScript() + QStringLiteral("COMMIT;"));
+            if (rc != SQLITE_OK) {
+                qCInfo(lcStorage).noquote() << "the query indexes could not be added to" << key << "-"
+                                            << WriteFailureReason(rc, db);
+                conn->Exec(QStringLiteral("ROLLBACK"));
             }
         }
         QStringList mode;

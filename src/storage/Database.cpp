@@ -900,6 +900,30 @@ std::unique_ptr<Recordset> Database::OpenQuery(const QString& sql, const QVarian
     return std::unique_ptr<Recordset>(new Recordset(state_, std::move(cursor)));
 }
 
+bool Database::ForEachRow(const QString& sql, const QVariantList& values,
+                          const std::function<bool(const QVariantList& values)>& row, bool wholeTable) {
+    if (!IsOpen()) return false;
+    Connection& conn = *state_->conn;
+    std::optional<ScanCache> scan;
+    if (wholeTable) scan.emplace(conn);
+    OwnedStatement st = conn.Prepare(sql);
+    if (!st) return false;
+    for (int i = 0; i < values.size(); ++i)
+        if (BindValue(st.get(), i + 1, values[i]) != SQLITE_OK) return false;
+    const int columns = sqlite3_column_count(st.get());
+    QVariantList current(columns);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) current[i] = ColumnValue(st.get(), i);
+        if (!row(current)) return true;
+    }
+    if (rc != SQLITE_DONE) {
+        conn.ReportError(rc);
+        return false;
+    }
+    return true;
+}
+
 bool Database::Execute(const QString& jetSql) {
     QString sql;
     return IsOpen() && Translate(jetSql, sql) && ExecuteSql(sql);

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace mv {
@@ -145,6 +146,11 @@ public:
     // the table's size costs more than reading them.
     std::unique_ptr<Recordset> OpenQuery(const QString& sql, const QVariantList& values, int type = dbOpenDynaset,
                                          bool wholeTable = false);
+    // Runs a read-only query of SQLite SQL and hands its rows one at a time
+    // to `row` (which returns false to stop), so that a long answer is never
+    // held whole; `wholeTable` as for OpenQuery. False when it fails.
+    bool ForEachRow(const QString& sql, const QVariantList& values,
+                    const std::function<bool(const QVariantList& values)>& row, bool wholeTable = false);
     // Runs a query in the old dialect that changes records; false (after a
     // notice) when it fails.
     bool Execute(const QString& jetSql);

@@ -57,7 +57,8 @@ const std::array<IndexDef, 2> kVoucherIndexes = {
 const std::array<IndexDef, 2> kGroupIndexes = {
     Primary(), On("FLD2", "TBL6_FLD2", {QStringLiteral("FLD2KEY")}, {QStringLiteral("FLD2")})};
 
-constexpr SumIndexDef kSumIndexes[] = {{"TBL5_FLD4_SUMS", "TBL5", "FLD4, FLD2, FLD3"}};
+constexpr QueryIndexDef kQueryIndexes[] = {{"TBL5_FLD4_SUMS", "TBL5", "FLD4, FLD2, FLD3"},
+                                           {"TBL1_FLD4_REMIND", "TBL1", "FLD4, FLD2, FLD6, FLD7"}};
 
 const std::array<TableDef, 6> kTables = {{
     {"TBL1", kEvents, kEventIndexes, false},
@@ -152,7 +153,7 @@ QString CountStatement(const QString& rankName, const IndexDef& index, const QSt
 
 std::span<const TableDef> Tables() { return kTables; }
 
-std::span<const SumIndexDef> SumIndexes() { return kSumIndexes; }
+std::span<const QueryIndexDef> QueryIndexes() { return kQueryIndexes; }
 
 const TableDef* FindTable(const QString& name) {
     for (const TableDef& t : kTables)
@@ -209,10 +210,7 @@ QString AuxiliaryScript() {
         }
         script += RankTriggerScript(table);
     }
-    for (const SumIndexDef& index : kSumIndexes)
-        script += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3);\n")
-                      .arg(QLatin1String(index.sqlName), QLatin1String(index.table), QLatin1String(index.columns));
-    return script;
+    return script + QueryIndexScript();
 }
 
 QString SchemaScript() {
@@ -227,6 +225,14 @@ QString SchemaScript() {
 }
 
 QString TablesScript() { return QString::fromLatin1(kCreateTables); }
+
+QString QueryIndexScript() {
+    QString script;
+    for (const QueryIndexDef& index : kQueryIndexes)
+        script += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3);\n")
+                      .arg(QLatin1String(index.sqlName), QLatin1String(index.table), QLatin1String(index.columns));
+    return script;
+}
 
 QString NameKey(const QString& name) { return name.toCaseFolded(); }
 

@@ -17,7 +17,9 @@
 // - TBL5's "FLD2" index is ledger, day, then amount, so sums over one ledger
 //   never touch the table. TBL5_FLD4_SUMS (day, ledger, amount) does the same
 //   for the sums over a date range of the whole book; no recordset selects it
-//   and it keeps no counts.
+//   and it keeps no counts. TBL1_FLD4_REMIND (reminder type, day, switch,
+//   time) serves the reminder engine's question of the day, read from the
+//   index alone.
 // - mv_rank keeps, per index, one fence row about every kRankBucket entries
 //   with the number of entries up to the next fence; triggers keep the counts.
 //   It gives exact record counts and positions without reading a table.
@@ -61,8 +63,9 @@ struct TableDef {
     bool hasNameKey;  // FLD2KEY holds the case-folded FLD2
 };
 
-// An index that only serves sums: no recordset selects it, no counts are kept.
-struct SumIndexDef {
+// An index that serves a query of its own (sums, the day's reminders): no
+// recordset selects it, no counts are kept.
+struct QueryIndexDef {
     const char* sqlName;
     const char* table;
     const char* columns;  // SQL columns in index order
@@ -77,7 +80,7 @@ inline constexpr char kRankTable[] = "mv_rank";
 inline constexpr int kRankBucket = 1024;
 
 std::span<const TableDef> Tables();
-std::span<const SumIndexDef> SumIndexes();
+std::span<const QueryIndexDef> QueryIndexes();
 // The table of that name (any letter case), or null.
 const TableDef* FindTable(const QString& name);
 // The field of that name (any letter case), or null.
@@ -93,6 +96,8 @@ QString TablesScript();
 // The SQL that adds what the layer keeps beside the records when it is
 // missing: the indexes, mv_rank and its triggers (no fences).
 QString AuxiliaryScript();
+// The SQL that adds the query indexes that are missing.
+QString QueryIndexScript();
 // The SQL that (re)creates the triggers keeping mv_rank's counts.
 QString RankTriggerScript(const TableDef& table);
 // The name key stored in FLD2KEY for a name: case-folded for every letter.

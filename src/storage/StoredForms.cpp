@@ -123,10 +123,9 @@ bool RemindsOn(int typeCode, const QDate& day, const QDate& today) {
     case 5:  // On Date
         return day == today;
     case 2:  // Daily[On Time]
+    case 3:  // Daily[On StartUp]
     case 4:  // Hourly
         return started;
-    case 3:  // Daily[On StartUp]
-        return true;
     case 6:  // Weekly
         return started && day.daysTo(today) % 7 == 0;
     case 7:  // Monthly

@@ -2,6 +2,7 @@
 // name or at random), the default layout without templates, the first start
 // in a new data folder, and the end of the program.
 #include <QDirIterator>
+#include <QTest>
 
 #include "base/DVCodec.h"
 #include "core/CalendarFixture.h"
@@ -269,7 +270,9 @@ TEST_F(StartupTest, TodaysStartUpReminderIsScheduledAtTheStart) {
         ASSERT_TRUE(rs->Update());
     }
     Start();
-    ASSERT_TRUE(TimerForm().Timer1.Exists(1)) << "a slot for the reminder";
+    EXPECT_FALSE(TimerForm().Timer1.Exists(1)) << "looked for once the calendar shows";
+    EXPECT_TRUE(Window().isVisible());
+    QTRY_VERIFY(TimerForm().Timer1.Exists(1));  // a slot for the reminder
     EXPECT_TRUE(TimerForm().Timer1[1]->isActive());
     EXPECT_EQ(TimerForm().Timer1[1]->interval(), 1000);
 }

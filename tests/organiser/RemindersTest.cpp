@@ -97,13 +97,14 @@ protected:
         int waiting = 0;
         for (int n = 1; n <= mv::ReminderSlotCount(); ++n)
             waiting += mv::Reminder(n)->SlotState == ReminderSlot::State::Waiting;
+        EXPECT_EQ(waiting, mv::WaitingReminderCount()) << "a few reminders all have their slots";
         return waiting;
     }
     // The live slots' events and due times.
     std::vector<std::pair<QString, QDateTime>> Live() {
         std::vector<std::pair<QString, QDateTime>> out;
         for (int n = 1; n <= mv::ReminderSlotCount(); ++n)
-            if (const ReminderSlot* s = mv::Reminder(n); s && s->Live()) out.emplace_back(s->EventText, s->Due);
+            if (const ReminderSlot* s = mv::Reminder(n); s && s->Live()) out.emplace_back(mv::ReminderText(n), s->Due);
         return out;
     }
     QString Shown() {
@@ -432,7 +433,7 @@ TEST_F(RemindersTest, ThreeStartUpRemindersShowAsOneWindowTwoAsTwo) {
     mv::TForm* w = mv::ReminderWindowForm();
     ASSERT_TRUE(w);
     EXPECT_EQ(Shown(), "1.Pay rent\n2.Team call\n3.Water plants\n");
-    EXPECT_EQ(mv::Reminder(mv::CurrentReminder())->EventText, "1.Pay rent\r\n2.Team call\r\n3.Water plants\r\n");
+    EXPECT_EQ(mv::ReminderText(mv::CurrentReminder()), "1.Pay rent\r\n2.Team call\r\n3.Water plants\r\n");
     EXPECT_EQ(w->Label1[rw::TypeLine]->Caption(), "Reminder Type : All Reminders of Today");
     mvtest::SaveScreenshot(w, "reminder-combined");
     Press(rw::Close);

@@ -38,7 +38,7 @@ TEST_F(DatabaseTest, AMissingFileIsCreatedWithTheSchemaAndTheSqlite3CommandWorks
     EXPECT_EQ(Raw(QStringLiteral("SELECT FLD2KEY FROM TBL3")), QStringLiteral("smith"));
     EXPECT_EQ(Raw(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
                                  "WHERE type = 'index' AND name LIKE 'TBL%' ORDER BY name)")),
-              QStringLiteral("TBL1_FLD2 TBL2_FLD2 TBL3_FLD2 TBL4_FLD2 TBL4_FLD4 TBL5_FLD2 TBL5_FLD4_SUMS TBL6_FLD2"));
+              QStringLiteral("TBL1_FLD2 TBL1_FLD4_REMIND TBL2_FLD2 TBL3_FLD2 TBL4_FLD2 TBL4_FLD4 TBL5_FLD2 TBL5_FLD4_SUMS TBL6_FLD2"));
     EXPECT_TRUE(ui->notices.isEmpty());
 
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) GTEST_SKIP() << "no sqlite3 command";
@@ -495,6 +495,22 @@ TEST_F(UnusableFileTest, MissingBookkeepingIsAddedBackWithoutTouchingRecords) {
     db.reset();
     EXPECT_EQ(Raw(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TBL5_FLD4_SUMS'")),
               QStringLiteral("CREATE INDEX TBL5_FLD4_SUMS ON TBL5(FLD4, FLD2, FLD3)"));
+}
+
+// A file made before the reminder index gets it at the next opening; the
+// counts are kept as they are, not rebuilt.
+TEST_F(UnusableFileTest, AMissingQueryIndexIsAddedWithoutRecounting) {
+    MakeDatabaseWithRecords(3000);
+    const QString counts = QStringLiteral("SELECT group_concat(id || ':' || cnt, ' ') FROM mv_rank");
+    ASSERT_TRUE(RawExec(QStringLiteral("DROP INDEX TBL1_FLD4_REMIND; UPDATE mv_rank SET cnt = cnt + 1 WHERE id = "
+                                       "(SELECT min(id) FROM mv_rank WHERE ix = 'TBL1.FLD1');")));
+    const QString before = Raw(counts);
+    Db();
+    db.reset();
+    EXPECT_EQ(Raw(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TBL1_FLD4_REMIND'")),
+              QStringLiteral("CREATE INDEX TBL1_FLD4_REMIND ON TBL1(FLD4, FLD2, FLD6, FLD7)"));
+    EXPECT_EQ(Raw(counts), before) << "a count made wrong on purpose shows nothing was recounted";
+    EXPECT_TRUE(ui->notices.isEmpty());
 }
 
 TEST_F(UnusableFileTest, AFileHeldByAnotherProgramIsReportedAsInUse) {
