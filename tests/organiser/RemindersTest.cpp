@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTest>
 #include <chrono>
+#include <map>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -93,13 +94,8 @@ protected:
         mv::FormEvent e{.EventCode = mv::ev::Timer, .Index = 1};
         mv::ReminderEvent(mv::TimerForm(), e);
     }
-    int Waiting() {
-        int waiting = 0;
-        for (int n = 1; n <= mv::ReminderSlotCount(); ++n)
-            waiting += mv::Reminder(n)->SlotState == ReminderSlot::State::Waiting;
-        EXPECT_EQ(waiting, mv::WaitingReminderCount()) << "a few reminders all have their slots";
-        return waiting;
-    }
+    // Reminders waiting, with a slot or not yet.
+    int Waiting() { return mv::WaitingReminderCount(); }
     // The live slots' events and due times.
     std::vector<std::pair<QString, QDateTime>> Live() {
         std::vector<std::pair<QString, QDateTime>> out;
@@ -419,6 +415,100 @@ TEST_F(RemindersTest, LongTextMovesUpAndKeepsItsRestInTheToolTip) {
     mv::MLabel* label = mv::ReminderWindowForm()->Label1[rw::EventLine];
     EXPECT_EQ(label->geometry().top(), mv::GridY(41));
     EXPECT_EQ(label->toolTip(), ".." + text.mid(200));
+}
+
+// A day of many reminders: only the next ones have slots, and every one
+// comes at its minute, in order, none early, none lost, also when events
+// change halfway through the day.
+TEST_F(RemindersTest, ADayOfManyRemindersComesInOrderAtEachMinute) {
+    constexpr int kEvents = 700;
+    std::map<qint32, int> minuteOf;  // event -> minute of the day
+    std::map<qint32, QString> textOf;
+    {
+        auto db = mv::OpenEventDatabase();
+        ASSERT_TRUE(db->BeginTrans());
+        for (int i = 0; i < kEvents; ++i) {
+            const int minute = (i * 97) % (24 * 60);  // every minute different
+            const qint32 key = mvtest::StoreRecord(*db, "TBL1", {{"FLD2", kToday.addDays(-1)}, {"FLD3", QString("e%1").arg(i)},
+                                                                 {"FLD4", Daily}, {"FLD6", 0},
+                                                                 {"FLD7", QTime(0, 0).addSecs(minute * 60)}});
+            ASSERT_NE(key, 0);
+            minuteOf[key] = minute;
+            textOf[key] = QString("e%1").arg(i);
+        }
+        ASSERT_TRUE(db->CommitTrans());
+    }
+    At(kToday, 0, 0);
+    mv::ScheduleReminders(kToday, 1);
+    EXPECT_EQ(mv::ActiveReminderCount(), kEvents);
+    EXPECT_LT(mv::ReminderSlotCount(), kEvents) << "only the next ones have slots";
+
+    // At noon one later event is switched off, one moved to the evening and
+    // one already shown moved to the afternoon: it comes again there.
+    qint32 off = 0, moved = 0, again = 0;
+    std::set<int> used;
+    for (const auto& [key, m] : minuteOf) {
+        used.insert(m);
+        if (m > 760 && m < 1000 && !off) off = key;
+        else if (m > 760 && m < 1000 && !moved) moved = key;
+        if (!again && m < 700) again = key;
+    }
+    ASSERT_TRUE(off && moved && again && off != moved);
+    int evening = 1300, afternoon = 900;
+    while (used.count(evening)) ++evening;
+    while (used.count(afternoon)) ++afternoon;
+
+    std::vector<std::pair<int, QString>> shown;  // minute, event
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        At(kToday, minute / 60, minute % 60);
+        if (minute == 720) {
+            ChangeEvent(off, "FLD6", 1);
+            ChangeEvent(moved, "FLD7", QTime(0, 0).addSecs(evening * 60));
+            ChangeEvent(again, "FLD7", QTime(0, 0).addSecs(afternoon * 60));
+            mv::RescheduleTodaysReminders();
+        }
+        for (Tick(); !Shown().isEmpty(); Tick()) {
+            shown.emplace_back(minute, Shown());
+            Press(rw::Close);
+        }
+    }
+    std::vector<std::pair<int, QString>> expected;
+    for (const auto& [key, m] : minuteOf) {
+        if (key == off) continue;
+        expected.emplace_back(key == moved ? evening : m, textOf[key]);
+        if (key == again) expected.emplace_back(afternoon, textOf[key]);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(mv::ActiveReminderCount(), 0);
+}
+
+// Start-up reminders by the thousand come as one window whose list shows
+// the first of them at once and the rest a moment later.
+TEST_F(RemindersTest, ALongCombinedListFillsInAfterTheWindowShows) {
+    constexpr int kEvents = 1500;
+    {
+        auto db = mv::OpenEventDatabase();
+        ASSERT_TRUE(db->BeginTrans());
+        for (int i = 1; i <= kEvents; ++i)
+            ASSERT_NE(mvtest::StoreRecord(*db, "TBL1", {{"FLD2", kToday.addDays(-7 * i)}, {"FLD3", QString("w%1").arg(i)},
+                                                         {"FLD4", Weekly}, {"FLD6", 0}}),
+                      0);
+        ASSERT_TRUE(db->CommitTrans());
+    }
+    At(kToday, 10, 0);
+    mv::ScheduleReminders(kToday, 1);
+    EXPECT_EQ(mv::ActiveReminderCount(), kEvents);
+    EXPECT_EQ(mv::ReminderSlotCount(), 1);
+    Tick();
+    ASSERT_TRUE(mv::ReminderWindowForm());
+    const QStringList first = Shown().split('\n', Qt::SkipEmptyParts);
+    EXPECT_LT(first.size(), kEvents);
+    EXPECT_EQ(first.value(0), "1.w1");
+    QTRY_COMPARE(Shown().split('\n', Qt::SkipEmptyParts).size(), kEvents);
+    const QStringList all = Shown().split('\n', Qt::SkipEmptyParts);
+    for (int i = 0; i < kEvents; ++i) ASSERT_EQ(all[i], QString("%1.w%1").arg(i + 1));
+    EXPECT_EQ(mv::ReminderText(mv::CurrentReminder()).count("\r\n"), kEvents);
 }
 
 TEST_F(RemindersTest, ThreeStartUpRemindersShowAsOneWindowTwoAsTwo) {
