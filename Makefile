@@ -20,7 +20,7 @@ SUDO   := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # the other client they sync beside, openssl makes a self-signed certificate).
 PACKAGES := cmake ninja-build g++ pkg-config \
             qt6-base-dev qt6-multimedia-dev libqt6multimedia6 \
-            libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev libical-dev \
+            libsqlite3-dev sqlite3 libsodium-dev libxcb1-dev libical-dev qtkeychain-qt6-dev \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
             xvfb xauth xdotool imagemagick ncal ccache dbus-daemon poppler-utils \

@@ -16,6 +16,7 @@
 #include "maintenance/MaintenanceHooks.h"
 #include "maintenance/SettingsDialog.h"
 #include "maintenance/Statistics.h"
+#include "maintenance/SyncAccountDialog.h"
 #include "organiser/CardEditor.h"
 #include "organiser/EventEditor.h"
 #include "organiser/Exchange.h"
@@ -68,6 +69,8 @@ constexpr DialogLine kDialogs[] = {
     {dlg::ListView2, RecordListTitleHandler},    // views/RecordListView.h: the title bar
     {dlg::ListViewList, RecordListHandler},      // views/RecordListView.h: the list
     {dlg::SettingsDialog, SettingsHandler},      // maintenance/SettingsDialog.h
+    {dlg::SyncAccount, SyncAccountHandler},      // maintenance/SyncAccountDialog.h
+    {dlg::SyncAccountList, SyncAccountListHandler},  // maintenance/SyncAccountDialog.h: calendars, address books
 };
 
 }  // namespace
@@ -101,6 +104,13 @@ void InstallDialogModules() {
     // A change of "Keep Calendar Always On Top", and a restore of the data files.
     maintenance.StackCalendar = StackCalendar;
     maintenance.TakeUpDataFiles = TakeUpDataFiles;
+    // A sync brought records: the list shows them (not under an open editor,
+    // which works on the list's records and reloads it as it closes after a
+    // change), and today's reminders follow them.
+    maintenance.RecordsArrived = [] {
+        if (RecordListOpen() && !KindWithOpenEditor()) ReloadRecordList();
+        RescheduleTodaysReminders();
+    };
     // A second start of the program shows today's events in this one.
     TheFormHooks().OpenTodayList = [] { ShowRecordList(kind::Events, TheClock().Today()); };
 }

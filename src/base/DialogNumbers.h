@@ -35,6 +35,8 @@ enum : int {
     GroupEditor = 31,
     GroupEditorList = 32,
     Statistics = 33,
+    SyncAccount = 34,
+    SyncAccountList = 35,
 };
 
 }  // namespace mv::dlg

@@ -13,6 +13,7 @@
 #include "forms/Router.h"
 #include "forms/RunControlProc.h"
 #include "forms/TForm.h"
+#include "maintenance/SyncRunner.h"
 #include "storage/CrashLeftovers.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
@@ -92,6 +93,8 @@ void Main(const QString& dataDir, const QString& assets) {
     // file of a million events never holds it back; they come from the first
     // tick of the reminder engine on.
     RunHook(TheCoreHooks().ScheduleReminders, app.ShownDate, 1);
+    // With a sync account: a sync now, on a worker thread, and every N minutes.
+    StartSyncRunner();
 }
 
 void TakeUpDataFiles() {
@@ -105,6 +108,7 @@ void TakeUpDataFiles() {
 }
 
 void EndProgram() {
+    StopSyncRunner();  // a running sync ends at its next batch, whole
     RemoveMessageHook();
     RunHook(TheCoreHooks().CloseMainMenu);
     for (TForm* form : AllForms()) form->Unload();

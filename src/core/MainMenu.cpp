@@ -23,6 +23,8 @@
 #include "maintenance/BackupRestore.h"
 #include "maintenance/SettingsDialog.h"
 #include "maintenance/Statistics.h"
+#include "maintenance/SyncAccountStore.h"
+#include "maintenance/SyncRunner.h"
 #include "storage/SettingsRecord.h"
 
 namespace mv {
@@ -81,6 +83,7 @@ void RunRow(int row) {
     case menu::Settings: ShowSettingsDialog(); break;
     case menu::Exit: EndProgram(); break;
     case menu::ImportExport: RunHook(TheCoreHooks().ShowExchangeMenu); break;
+    case menu::SyncNow: SyncNow(SyncCause::User); break;
     default: break;
     }
 }
@@ -98,7 +101,7 @@ void CloseMainMenu() {
 }
 
 QStringList MainMenuRows() {
-    return {QStringLiteral("Change Template"),
+    QStringList rows{QStringLiteral("Change Template"),
             QStringLiteral("Design Template"),
             App().Settings.CalendarLocked == 1 ? QStringLiteral("Unlock Template") : QStringLiteral("Lock Template"),
             QStringLiteral("Statistics"),
@@ -113,6 +116,9 @@ QStringList MainMenuRows() {
             QStringLiteral("About"),
             QStringLiteral("Exit"),
             QStringLiteral("Import/Export")};
+    // With the other programs' files: the user's own server, while an account is kept.
+    if (SyncAccountKept()) rows << QStringLiteral("Sync Now");
+    return rows;
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // right mouse button at the pointer, a list-engine menu of fourteen commands
 // in four groups, and after them "Import/Export", whose commands (the
 // organiser's records in other programs' files) open as a second menu in the
-// same place. Runs the chosen command; "Goto Date" asks for a date and shows
+// same place, and "Sync Now" below it while a sync account is kept. Runs the
+// chosen command; "Goto Date" asks for a date and shows
 // its month. Owns the menu's list engine and MenuShown.
 
 #include <QStringList>
@@ -20,7 +21,7 @@ namespace menu {
 enum : int {
     ChangeTemplate = 0, DesignTemplate = 1, LockTemplate = 2, Statistics = 3, Refresh = 4, Today = 5, GoTo = 6,
     Password = 7, Backup = 8, Restore = 9, Settings = 10, Help = 11, About = 12, Exit = 13,
-    ImportExport = 14,
+    ImportExport = 14, SyncNow = 15,
 };
 }  // namespace menu
 

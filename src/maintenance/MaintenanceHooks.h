@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/AppState.h"
+#include "maintenance/SyncRunner.h"
 #include "storage/TBLProc.h"
 
 namespace mv {
@@ -20,13 +21,19 @@ struct MaintenanceHooks {
     // The start-up's reading of the data files, again after a restore
     // replaced them: templates, settings, the calendar, today's reminders.
     std::function<void()> TakeUpDataFiles;
+    // A sync brought records from the server: an open record list shows
+    // them, today's reminders are scheduled anew.
+    std::function<void()> RecordsArrived;
 };
 
 inline MaintenanceHooks& TheMaintenanceHooks() { return Module<MaintenanceHooks>(); }
 
 // What replaces or rewrites the database waits while the record list view,
-// or anything else, holds it open; the user is asked to close them.
+// or anything else, holds it open, or a sync writes to it between its
+// turns; the user is asked to close them.
 inline const QString kCloseAllWindows = QStringLiteral("Please Close All Windows And Then Try Again.");
-inline bool DatabaseInUse() { return RunHook(TheMaintenanceHooks().RecordListOpen) || IsEventDatabaseOpen(); }
+inline bool DatabaseInUse() {
+    return RunHook(TheMaintenanceHooks().RecordListOpen) || IsEventDatabaseOpen() || SyncRunning();
+}
 
 }  // namespace mv

@@ -18,14 +18,14 @@
 #include "forms/TypeOver.h"
 #include "maintenance/Autostart.h"
 #include "maintenance/MaintenanceHooks.h"
+#include "maintenance/SettingsLook.h"
+#include "maintenance/SyncAccountDialog.h"
 #include "storage/SettingsRecord.h"
 
 namespace mv {
 
 namespace {
 
-constexpr const char* kFont = "MS SANS SERIF";
-constexpr Colour kButtonFace = Rgb(140, 166, 107);
 constexpr double kWidth = 470;
 constexpr double kHeight = 215;
 constexpr double kBoxLeft = 250;
@@ -64,59 +64,27 @@ QString YesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); 
 
 MTextBox* Box(TForm& form, int box) { return box >= 1 && box <= settingsbox::Count ? form.Text1[box] : nullptr; }
 
-void RestBox(MTextBox& box) {
-    const ColourScheme& scheme = App().ColorSchemes[1];
-    box.SetColors(scheme.ForeColor, scheme.BackColor);
-}
-
-// A caption beside a box stands level with the box's text.
-void Label(TForm& form, int index, double left, double top, double width, const QString& text, int size) {
-    CreateControl(form, {.Kind = ControlKind::Label1, .Index = index, .Left = left, .Top = top, .Width = width,
-                         .Height = size > 8 ? 15.0 : 14.0, .Text = text, .ForeColor = App().ColorSchemes[1].ForeColor,
-                         .BackColor = App().ColorSchemes[1].BackColor, .FontName = kFont, .FontSize = size});
-    if (MLabel* label = form.Label1[index]) {
-        label->SetBackStyle(0);
-        label->SetCentredVertically(size > 8);
-    }
-}
-
-void Button(TForm& form, int index, double left, double top, double width, const QString& caption) {
-    CreateControl(form, {.Kind = ControlKind::MVButPicture1, .Index = index, .Left = left, .Top = top,
-                         .Width = width, .Height = 16, .Text = caption, .ForeColor = kBlack, .BackColor = kButtonFace,
-                         .FontName = kFont, .FontSize = 8, .Alignment = 2, .FontStyle = QStringLiteral("1")});
-    DrawPictureButton(form.MVButPicture1[index], kButtonFace, QStringLiteral("UP"), App().Scheme().ButtonStyle,
-                      index == settingsbutton::Title ? 1 : 0, index, form, 0, 0, 0);
-}
-
 void BuildDialog(TForm& form) {
     form.EnsureLoaded();
     form.Tag = QString::number(dlg::SettingsDialog);
-    form.setWindowTitle(QStringLiteral("Tolvenmark Murvane Settings"));
-    CreateControl(form, {.Kind = ControlKind::Shape1, .Index = 1, .Width = kWidth, .Height = kHeight - 1});
-    Button(form, settingsbutton::Title, 0, 0, kWidth, QStringLiteral("Tolvenmark Murvane Settings"));
+    SettingsFrame(form, settingsbutton::Title, kWidth, kHeight, QStringLiteral("Tolvenmark Murvane Settings"));
     const SettingsValues& s = App().Settings;
     const QString texts[] = {YesNo(s.RandomTemplate == 1), s.BackupFolder, YesNo(s.AlwaysOnTop == 1),
                              YesNo(StartsWithSession())};
     for (const Row& r : kRows) {
-        Label(form, r.box, 25, r.top, 200, QString::fromLatin1(r.caption), 10);
-        Label(form, kFirstColon + r.box, kBoxLeft - 7, r.top, 6, QStringLiteral(":"), 10);
-        CreateControl(form, {.Kind = ControlKind::Text1, .Index = r.box, .Left = kBoxLeft, .Top = r.top,
-                             .Width = r.width, .Height = 15, .ForeColor = App().ColorSchemes[1].ForeColor,
-                             .BackColor = App().ColorSchemes[1].BackColor, .FontName = kFont, .FontSize = 10,
-                             .FontStyle = QStringLiteral("1"), .MaxLength = r.maxLength, .Bordered = 1});
+        SettingsRow(form, r.box, r.box, kFirstColon + r.box, r.top, QString::fromLatin1(r.caption), kBoxLeft, r.width,
+                    r.maxLength);
         form.Text1[r.box]->SetText(texts[r.box - 1]);
     }
-    Label(form, kHintLabel, 25, 94, 200, QStringLiteral("(Empty For Local Folder)"), 8);
+    SettingsLabel(form, kHintLabel, 25, 94, 200, QStringLiteral("(Empty For Local Folder)"), 8);
     for (int box = 1; box < settingsbox::Count; ++box) QWidget::setTabOrder(form.Text1[box], form.Text1[box + 1]);
     // Keys reach the dialog through the boxes; the parked box stays out of the tab order.
     form.Text1[0]->setFocusPolicy(Qt::ClickFocus);
     DrawEtchedLine(form, 1, 1, kLineTop, kWidth, 0);
-    Button(form, settingsbutton::Accept, 155, kButtonsTop, 69, QStringLiteral("Accept"));
-    Button(form, settingsbutton::Close, 245, kButtonsTop, 70, QStringLiteral("Close"));
-    form.Shape1[1]->raise();
-    form.SetBackColor(App().ColorSchemes[1].BackColor);
-    PlaceForm(form, 90, 135, kWidth, kHeight);
-    form.SetTopmost(App().Settings.AlwaysOnTop == 1);
+    SettingsButton(form, settingsbutton::Accept, 155, kButtonsTop, 69, QStringLiteral("Accept"));
+    SettingsButton(form, settingsbutton::Close, 245, kButtonsTop, 70, QStringLiteral("Close"));
+    SettingsButton(form, settingsbutton::SyncAccount, 335, kButtonsTop, 90, QStringLiteral("Sync Account"));
+    PlaceSettingsForm(form, 90, 135, kWidth, kHeight);
 }
 
 void FocusBox(TForm& form, int box) {
@@ -241,21 +209,20 @@ void SettingsHandler(TForm& form, FormEvent& e) {
         if (box && e.Button != 2) State().typeOver.Enter(*box);
         break;
     case ev::Text1LostFocus:
-        if (box) RestBox(*box);
+        if (box) RestSettingsBox(*box);
         break;
     case ev::Text1KeyDown:
         BoxKey(form, e);
         break;
     case ev::MVButPicture1MouseDown:
     case ev::MVButPicture1MouseUp:
-        if (e.Index == settingsbutton::Accept || e.Index == settingsbutton::Close)
-            DrawPictureButton(form.MVButPicture1[e.Index], kButtonFace,
-                              e.EventCode == ev::MVButPicture1MouseDown ? QStringLiteral("DOWN") : QStringLiteral("UP"),
-                              App().Scheme().ButtonStyle, 0, e.Index, form, 0, 0, 0);
+        if (e.Index != settingsbutton::Title)
+            PressSettingsButton(form, e.Index, e.EventCode == ev::MVButPicture1MouseDown);
         break;
     case ev::MVButPicture1Click:
         if (e.Index == settingsbutton::Accept) Accept(form);
         else if (e.Index == settingsbutton::Close) CloseSettingsDialog();
+        else if (e.Index == settingsbutton::SyncAccount) ShowSyncAccountDialog();
         break;
     default:
         break;

@@ -9,7 +9,9 @@
 // "Y", 1 toggles, any other character "N". Enter and Down go to the next
 // box, Up (and Backspace at the start) to the previous one; Enter in the
 // last box or "Accept" asks, then saves and closes; Esc and "Close" close
-// without saving. Opened by the main menu's "Settings".
+// without saving. "Sync Account" opens the account of the sync with the
+// user's calendar server (SyncAccountDialog.h). Opened by the main menu's
+// "Settings".
 
 namespace mv {
 
@@ -21,7 +23,7 @@ namespace settingsbox {
 enum : int { RandomTemplate = 1, BackupFolder = 2, AlwaysOnTop = 3, StartWithSession = 4, Count = 4 };
 }  // namespace settingsbox
 namespace settingsbutton {
-enum : int { Accept = 1, Close = 2, Title = 4 };
+enum : int { Accept = 1, Close = 2, SyncAccount = 3, Title = 4 };
 }  // namespace settingsbutton
 
 // Opens the dialog with the stored values (closing one that is open).

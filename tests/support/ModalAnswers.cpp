@@ -11,6 +11,7 @@
 #include "forms/MBIBFormModal.h"
 #include "forms/Seams.h"
 #include "forms/TForm.h"
+#include "support/FakeSecrets.h"
 
 namespace mvtest {
 
@@ -187,6 +188,7 @@ void InstallTestSeams() {
     s.sound = std::make_unique<mv::FakeSoundPlayer>();
     s.printer = std::make_unique<mv::FakePrinter>();
     s.notifier = std::make_unique<mv::FakeDesktopNotifier>();
+    mv::SetSecretStore(std::make_unique<FakeSecretStore>());
     s.modalBoxes = &TheWatcher();
     s.modalForms = &TheFormWatcher();
 }
