@@ -19,6 +19,8 @@
 #include "interchange/IcsEvents.h"
 #include "interchange/VCards.h"
 #include "interchange/VoucherCsv.h"
+#include "maintenance/SyncAccountStore.h"
+#include "maintenance/SyncRunner.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageUi.h"
 #include "storage/TBLProc.h"
@@ -30,7 +32,7 @@ namespace {
 enum Exit { kDone = 0, kFailed = 1, kStillRunning = 2, kWrongPassword = 3, kUsage = 64 };
 
 constexpr const char* kCommands[] = {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--export-csv", "--agenda",
-                                     "--help", "-h", "--help-all", "--version", "-v", "-?"};
+                                     "--sync", "--help", "-h", "--help-all", "--version", "-v", "-?"};
 constexpr int kDefaultWaitSeconds = 30;
 constexpr int kLongestAgenda = 366;
 
@@ -106,16 +108,19 @@ int RunCommandLine(int argc, char** argv) {
         {"group", "With --export-csv: the vouchers of the ledgers of the group NAME.", "NAME"},
         {"import-vcf", "Read the cards of the vCard FILE (versions 2.1 to 4.0) into the organiser.", "FILE"},
         {"agenda", "Print the events and reminders of today, or of the next DAYS days (1 to 366)."},
+        {"sync", "Sync the events and the cards with the CalDAV and CardDAV server of the sync account "
+                 "(set up in the settings)."},
         {"wait", "How long a command waits for a running calendar to close (default 30).", "SECONDS"},
     });
     p.addPositionalArgument("DAYS", "With --agenda: the number of days.", "[DAYS]");
     p.process(app);  // --help, --version and unknown options end here
 
     const int commands = int(p.isSet("export-ics")) + int(p.isSet("import-ics")) + int(p.isSet("export-vcf")) +
-                         int(p.isSet("import-vcf")) + int(p.isSet("export-csv")) + int(p.isSet("agenda"));
+                         int(p.isSet("import-vcf")) + int(p.isSet("export-csv")) + int(p.isSet("agenda")) +
+                         int(p.isSet("sync"));
     if (commands != 1) {
-        Say(QStringLiteral("give one of --export-ics, --import-ics, --export-vcf, --import-vcf, --export-csv or "
-                           "--agenda (see --help)"));
+        Say(QStringLiteral("give one of --export-ics, --import-ics, --export-vcf, --import-vcf, --export-csv, "
+                           "--agenda or --sync (see --help)"));
         return kUsage;
     }
     const auto from = DateOption(p, "from"), to = DateOption(p, "to");
@@ -160,7 +165,9 @@ int RunCommandLine(int argc, char** argv) {
     state.ProgramFolder = ResolveProgramFolder(p.value("data-dir"));
     state.storageUi = std::make_shared<TerminalStorageUi>();
     const QString folder = state.ProgramFolder;
-    if (!p.isSet("import-ics") && !p.isSet("import-vcf") && !QFile::exists(folder + QStringLiteral("event.mvf"))) {
+    // An import, or a sync into a fresh folder, makes the organiser.
+    if (!p.isSet("import-ics") && !p.isSet("import-vcf") && !p.isSet("sync") &&
+        !QFile::exists(folder + QStringLiteral("event.mvf"))) {
         Say(QStringLiteral("no organiser data in %1").arg(QDir::toNativeSeparators(folder)));
         return kFailed;
     }
@@ -191,6 +198,24 @@ int RunCommandLine(int argc, char** argv) {
         if (!db) return kFailed;
         const QDate first = from->isValid() ? *from : TheClock().Today();
         std::fputs(AgendaText(*db, first, days).toUtf8().constData(), stdout);
+        return kDone;
+    }
+    if (p.isSet("sync")) {
+        const SyncAccountLoad loaded = LoadSyncAccount();
+        if (!loaded.account.IsSet()) {
+            Say(loaded.failure.isEmpty() ? QStringLiteral("no sync account in %1: set it up in the settings "
+                                                          "(\"Sync Account\")")
+                                               .arg(QDir::toNativeSeparators(folder))
+                                         : loaded.failure.simplified());
+            return kFailed;
+        }
+        // No calendar's thread to wait for: the database turns run here.
+        const SyncReport report = TheSyncEngine().synchronise(loaded.account, RunDatabaseTurnHere, nullptr);
+        if (!report.Ok()) {
+            Say(report.Text().simplified());
+            return kFailed;
+        }
+        std::printf("%s\n", qPrintable(report.Text()));
         return kDone;
     }
     if (p.isSet("import-vcf")) {

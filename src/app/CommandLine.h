@@ -1,11 +1,12 @@
 #pragma once
 // The commands for scripts: export and import of the events as an iCalendar
 // file and of the visiting cards as a vCard file, the expense vouchers as a
-// CSV file, and the agenda of the next days, run without a window (no display
-// needed) on the same data folder as the calendar. A command takes the data
-// folder's lock like the calendar does: while the calendar runs on the
-// folder, an export or import waits for it to close (saying so) and gives up
-// after --wait seconds; the agenda only reads and does not wait. A folder
+// CSV file, the agenda of the next days, and a sync with the account's
+// CalDAV and CardDAV server, run without a window (no display needed) on the
+// same data folder as the calendar. A command takes the data folder's lock
+// like the calendar does: while the calendar runs on the folder, an export,
+// an import or a sync waits for it to close (saying so) and gives up after
+// --wait seconds; the agenda only reads and does not wait. A folder
 // guarded by a password asks for it on the terminal (or reads it from the
 // first line of standard input). Failures end with a message on standard
 // error and a non-zero exit code: 1 the work failed, 2 the calendar still

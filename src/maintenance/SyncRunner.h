@@ -9,8 +9,8 @@
 // that brought records, an open record list reloads and today's reminders
 // are scheduled anew.
 //
-// The engine (sync/Sync.h) is reached through TheSyncEngine(), which the
-// dialog table sets to the real one and tests to their own.
+// The engine (sync/Sync.h) is reached through TheSyncEngine(): the real one
+// unless a test put its own.
 
 #include <QString>
 #include <atomic>
@@ -21,7 +21,7 @@
 namespace mv {
 
 struct SyncEngine {
-    std::function<SyncDiscovery(const SyncAccount&)> discover;
+    std::function<SyncDiscovery(const SyncAccount&)> discover = DiscoverCollections;
     std::function<SyncReport(const SyncAccount&, const DatabaseTurn&, const std::atomic_bool*)> synchronise;
 };
 SyncEngine& TheSyncEngine();

@@ -11,9 +11,11 @@
 #include "base/Clock.h"
 #include "core/PasswordHash.h"
 #include "forms/SingleInstance.h"
+#include "maintenance/SyncAccountStore.h"
 #include "storage/SettingsRecord.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/TBLProc.h"
+#include "support/FakeSecrets.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -59,7 +61,7 @@ TEST(CommandLine, HelpListsTheCommandsWithoutADisplay) {
     const Outcome o = Murvane({"--help"});
     EXPECT_EQ(o.code, 0) << Shown(o);
     for (const char* command : {"--export-ics", "--import-ics", "--export-vcf", "--import-vcf", "--export-csv",
-                                "--ledger", "--group", "--agenda", "--from", "--to", "--data-dir"})
+                                "--ledger", "--group", "--agenda", "--sync", "--from", "--to", "--data-dir"})
         EXPECT_TRUE(o.out.contains(command)) << command << '\n' << Shown(o);
 }
 
@@ -170,6 +172,42 @@ TEST(CommandLine, FailuresEndNonZeroWithAClearMessage) {
         EXPECT_TRUE(o.err.contains(c.says)) << Shown(o);
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/empty/event.mvf")) << "a failed command made no data";
+}
+
+// Keeps a sync account in the data folder, its password in the folder's file.
+void KeepSyncAccount(const QString& data, const QUrl& server) {
+    mv::ResetApp();
+    mv::App().ProgramFolder = data + "/";
+    mv::SetSecretStore(std::make_unique<mvtest::FakeSecretStore>());
+    mv::SyncAccount account;
+    account.server = server;
+    account.user = "alice";
+    account.password = "secret";
+    account.calendar = server.resolved(QUrl("/alice/calendar/"));
+    ASSERT_TRUE(mv::SaveSyncAccount(account).ok);
+    mv::ResetApp();
+}
+
+TEST(CommandLine, SyncEndsNonZeroSayingWhyNothingTravelled) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    Outcome o = Murvane({"--data-dir", data, "--sync"});
+    EXPECT_EQ(o.code, 1) << Shown(o);
+    EXPECT_TRUE(o.err.contains("no sync account in")) << Shown(o);
+
+    // Port 9 of this machine: nobody answers there.
+    KeepSyncAccount(data, QUrl("http://127.0.0.1:9/"));
+    {
+        auto calendar = std::make_unique<mv::SingleInstance>();
+        ASSERT_EQ(calendar->Claim(data, 0), mv::FolderClaim::Owner);
+        o = Murvane({"--data-dir", data, "--sync", "--wait", "0"});
+        EXPECT_EQ(o.code, 2) << Shown(o);
+        EXPECT_TRUE(o.err.contains("the calendar still runs on")) << Shown(o);
+    }
+    o = Murvane({"--data-dir", data, "--sync"});
+    EXPECT_EQ(o.code, 1) << Shown(o);
+    EXPECT_FALSE(o.err.trimmed().isEmpty()) << Shown(o);
+    EXPECT_TRUE(o.out.isEmpty()) << Shown(o);
 }
 
 // A folder guarded by a password shows nothing to a script that does not know it.

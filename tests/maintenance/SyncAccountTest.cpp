@@ -423,6 +423,23 @@ TEST_F(SyncRunnerTest, StartsWithTheProgramWhenAnAccountIsKeptAndTheMenuOffersSy
     const QStringList rows = mv::MainMenuRows();
     ASSERT_EQ(rows.size(), 15);
     EXPECT_EQ(rows.indexOf("Sync Now"), rows.indexOf("Restore") + 1);
+    // Chosen with the keys, it syncs and says how it went; the rows after it keep their commands.
+    mv::SyncReport done;
+    done.received = 2;
+    EngineAnswers(done);
+    for (const char* row : {"Sync Now", "Settings"}) {
+        mv::ShowMainMenu();
+        mv::MenuClass& menu = mv::MainMenuList();
+        ASSERT_TRUE(menu.moFrm);
+        QTest::keyClick(menu.moFrm->Text1[0], Qt::Key_Home);
+        for (int i = 0; i < rows.indexOf(row); ++i) QTest::keyClick(menu.moFrm->Text1[0], Qt::Key_Down);
+        if (QString(row) == "Sync Now") ModalAnswers::Queue({"Enter"});
+        QTest::keyClick(menu.moFrm->Text1[0], Qt::Key_Return);
+        mv::WaitForSync();
+    }
+    EXPECT_EQ(ModalAnswers::Texts(), QStringList{done.Text()});
+    EXPECT_EQ(arrived, 1);
+    EXPECT_TRUE(mv::SettingsDialogForm());
     ASSERT_TRUE(mv::SaveSyncAccount(mv::SyncAccount{}).ok);
     EXPECT_EQ(mv::MainMenuRows().size(), 14);
     EXPECT_FALSE(mv::MainMenuRows().contains("Sync Now"));
