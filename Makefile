@@ -24,7 +24,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
             googletest libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-liberation fonts-dseg fonts-dejavu-core \
             xvfb xauth xdotool imagemagick ncal ccache dbus-daemon poppler-utils \
-            calcurse python3-icalendar python3-vobject \
+            calcurse python3-icalendar python3-vobject gnome-keyring \
             radicale vdirsyncer openssl
 
 # What make bench needs besides: the peer programs of the reminder and the books benchmarks.

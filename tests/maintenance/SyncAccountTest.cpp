@@ -6,6 +6,9 @@
 // failure said once until a sync succeeds again.
 #include <QApplication>
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSemaphore>
 #include <QThread>
 #include <sys/stat.h>
@@ -443,6 +446,47 @@ TEST_F(SyncRunnerTest, StartsWithTheProgramWhenAnAccountIsKeptAndTheMenuOffersSy
     ASSERT_TRUE(mv::SaveSyncAccount(mv::SyncAccount{}).ok);
     EXPECT_EQ(mv::MainMenuRows().size(), 14);
     EXPECT_FALSE(mv::MainMenuRows().contains("Sync Now"));
+}
+
+}  // namespace
+
+namespace {
+
+// The real secret service: the test runs itself again on a private session
+// bus with an unlocked GNOME keyring, where the password goes to the keyring
+// and into no file.
+constexpr char kInKeyring[] = "MURVANE_TEST_IN_KEYRING_SESSION";
+
+TEST_F(SyncAccountTest, TheDesktopsKeyringKeepsThePasswordAndNoFileDoes) {
+    if (!qEnvironmentVariableIsSet(kInKeyring)) {
+        if (QStandardPaths::findExecutable("dbus-run-session").isEmpty() ||
+            QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
+            GTEST_SKIP() << "dbus-run-session and gnome-keyring-daemon are needed (Debian dbus-daemon, gnome-keyring)";
+        QTemporaryDir home;
+        QProcess run;
+        run.setProcessEnvironment(mvtest::EnvironmentWith(
+            {QStringLiteral("HOME=") + home.path(), QStringLiteral("XDG_DATA_HOME=") + home.path(),
+             QString::fromLatin1(kInKeyring) + "=1", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY"}));
+        const QString self = QCoreApplication::applicationFilePath();
+        run.start("dbus-run-session",
+                  {"--", "sh", "-c",
+                   "printf pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && exec \"$0\" "
+                   "--gtest_filter=SyncAccountTest.TheDesktopsKeyringKeepsThePasswordAndNoFileDoes",
+                   self});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QByteArray said = run.readAllStandardOutput() + run.readAllStandardError();
+        EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        return;
+    }
+    mv::SetSecretStore(std::make_unique<mv::KeychainSecretStore>());
+    const mv::SyncAccountSave saved = mv::SaveSyncAccount(Account());
+    ASSERT_TRUE(saved.ok) << saved.failure.toStdString();
+    EXPECT_EQ(saved.passwordPlace, mv::PasswordPlace::SecretService);
+    EXPECT_EQ(FilesHolding(dataDir(), kSecret), QStringList{});
+    EXPECT_EQ(mv::LoadSyncAccount().account.password, kSecret);
+    ASSERT_TRUE(mv::SaveSyncAccount(mv::SyncAccount{}).ok);
+    EXPECT_EQ(mv::KeychainSecretStore().Read("sync password for " + dataDir()), std::nullopt);
 }
 
 }  // namespace
