@@ -22,7 +22,9 @@
 #include "maintenance/SyncAccountStore.h"
 #include "maintenance/SyncRunner.h"
 #include "storage/Database.h"
+#include "sync/Sync.h"
 #include "MaintenanceFixture.h"
+#include "RadicaleServer.h"
 #include "support/FakeSecrets.h"
 
 namespace {
@@ -487,6 +489,42 @@ TEST_F(SyncAccountTest, TheDesktopsKeyringKeepsThePasswordAndNoFileDoes) {
     EXPECT_EQ(mv::LoadSyncAccount().account.password, kSecret);
     ASSERT_TRUE(mv::SaveSyncAccount(mv::SyncAccount{}).ok);
     EXPECT_EQ(mv::KeychainSecretStore().Read("sync password for " + dataDir()), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The real engine asks a real Radicale: over plain HTTP it lists at once;
+// over TLS with its self-signed certificate the fingerprint is shown first,
+// and once trusted the same address lists.
+TEST_F(SyncAccountTest, ARealServerListsItsCollectionsOnceItsCertificateIsTrusted) {
+    mv::TheSyncEngine().discover = mv::DiscoverCollections;
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "https" : "http");
+        mvtest::RadicaleServer server;
+        if (!server.Start(tls)) GTEST_SKIP() << server.Why().toStdString();
+        mv::ShowSyncAccountDialog();
+        Type(box::Server, server.Root().toString());
+        Key(box::Server, Qt::Key_Return);
+        Type(box::User, "alice");
+        Key(box::User, Qt::Key_Return);
+        Type(box::Password, "secret");
+        Key(box::Password, Qt::Key_F5);
+        ASSERT_TRUE(Until([] { return !mv::SyncAccountAsking(); }));
+        if (tls) {
+            EXPECT_EQ(mv::SyncAccountDialogForm()->Label1[mv::synclabel::Certificate]->Caption(),
+                      "SHA-256 " + mv::FingerprintText(server.Fingerprint()));
+            EXPECT_EQ(Box(box::Calendar)->text(), "(Not Synced)");
+            Box(box::Trust)->setFocus();
+            Key(box::Trust, Qt::Key_Y);
+            Key(box::Trust, Qt::Key_F5);
+            ASSERT_TRUE(Until([] { return !mv::SyncAccountAsking(); }));
+        }
+        EXPECT_EQ(Box(box::Calendar)->text(), "Work") << Status().toStdString();
+        EXPECT_EQ(Box(box::AddressBook)->text(), "Friends");
+        mv::CloseSyncAccountDialog();
+    }
 }
 
 }  // namespace
