@@ -36,14 +36,7 @@ constexpr double kButtonsTop = 190;
 constexpr int kHintLabel = 5;
 constexpr int kFirstColon = 10;
 
-struct Row {
-    int box;
-    double top;
-    const char* caption;
-    double width;
-    int maxLength;
-};
-constexpr Row kRows[] = {
+constexpr SettingsRowSpec kRows[] = {
     {settingsbox::RandomTemplate, 50, "Change Calendar Skin Randomly", 15, 1},
     {settingsbox::BackupFolder, 80, "Default Backup Folder", 200, 50},
     {settingsbox::AlwaysOnTop, 115, "Keep Calendar Always On Top", 15, 1},
@@ -71,9 +64,8 @@ void BuildDialog(TForm& form) {
     const SettingsValues& s = App().Settings;
     const QString texts[] = {YesNo(s.RandomTemplate == 1), s.BackupFolder, YesNo(s.AlwaysOnTop == 1),
                              YesNo(StartsWithSession())};
-    for (const Row& r : kRows) {
-        SettingsRow(form, r.box, r.box, kFirstColon + r.box, r.top, QString::fromLatin1(r.caption), kBoxLeft, r.width,
-                    r.maxLength);
+    for (const SettingsRowSpec& r : kRows) {
+        SettingsRow(form, r, kFirstColon, kBoxLeft);
         form.Text1[r.box]->SetText(texts[r.box - 1]);
     }
     SettingsLabel(form, kHintLabel, 25, 94, 200, QStringLiteral("(Empty For Local Folder)"), 8);
@@ -88,12 +80,7 @@ void BuildDialog(TForm& form) {
 }
 
 void FocusBox(TForm& form, int box) {
-    MTextBox* b = Box(form, qBound(1, box, static_cast<int>(settingsbox::Count)));
-    if (!b) return;
-    b->deselect();
-    b->setCursorPosition(0);
-    if (b->hasFocus()) State().typeOver.Enter(*b);
-    else b->setFocus(Qt::OtherFocusReason);
+    FocusSettingsBox(Box(form, qBound(1, box, static_cast<int>(settingsbox::Count))), State().typeOver);
 }
 
 // A yes/no box as Enter leaves it: "1", "Y" and "y" give "Y", anything else "N".
@@ -137,51 +124,13 @@ void Accept(TForm& form) {
 
 void BoxKey(TForm& form, FormEvent& e) {
     const int box = e.Index;
-    MTextBox* b = Box(form, box);
-    const int k = e.KeyCode;
-    if (k == key::Escape) {
-        e.KeyCode = 0;
-        CloseSettingsDialog();
-        return;
+    switch (SettingsBoxKey(e, Box(form, box), State().typeOver, IsYesNoBox(box), Box(form, box - 1),
+                           Box(form, box + 1))) {
+    case SettingsKey::Close: CloseSettingsDialog(); break;
+    case SettingsKey::Accept: Accept(form); break;
+    case SettingsKey::Typed: State().typeOver.Key(*Box(form, box), e.KeyCode, e.Shift); break;
+    case SettingsKey::Done: break;
     }
-    if (!b || e.Origin == ev::kWheelOrigin) return;
-    SettingsState& state = State();
-    switch (k) {
-    case key::Return:
-        e.KeyCode = 0;
-        Normalise(form, box);
-        if (box == settingsbox::Count) Accept(form);
-        else FocusBox(form, box + 1);
-        return;
-    case key::Down:
-        e.KeyCode = 0;
-        if (box < settingsbox::Count) FocusBox(form, box + 1);
-        return;
-    case key::Up:
-        e.KeyCode = 0;
-        if (box > 1) FocusBox(form, box - 1);
-        return;
-    case key::Back:
-        if (b->cursorPosition() == 0 && !b->hasSelectedText()) {
-            e.KeyCode = 0;
-            if (box > 1) FocusBox(form, box - 1);
-        }
-        return;
-    default:
-        break;
-    }
-    if (!IsYesNoBox(box)) {
-        state.typeOver.Key(*b, k, e.Shift);
-        return;
-    }
-    // A character typed into a yes/no box decides it; the keys that move the
-    // caret or page (33 to 46) and commands with Ctrl or Alt leave it.
-    const bool character = k >= key::D0 && k <= 122;
-    if (!character || (e.Shift & 6) != 0) return;
-    state.typeOver.End();
-    b->SetText(YesNoFromKey(k, b->text()));
-    b->setCursorPosition(0);
-    e.KeyCode = 0;
 }
 
 }  // namespace
@@ -192,32 +141,15 @@ void ShowSettingsDialog() {
     s.form = new TForm();
     s.typeOver.End();
     BuildDialog(*s.form);
-    s.form->show();
-    PaintSkinPicture(*s.form, SkinForm().Image1(SkinLogo), 5, kLineTop + 6, 111, 38);
-    s.form->raise();
-    s.form->activateWindow();
+    ShowSettingsForm(*s.form, kLineTop);
     FocusBox(*s.form, settingsbox::RandomTemplate);
 }
 
 void SettingsHandler(TForm& form, FormEvent& e) {
-    MTextBox* box = Box(form, e.Index);
+    if (SettingsFormEvent(form, e, Box(form, e.Index), State().typeOver, settingsbutton::Title)) return;
     switch (e.EventCode) {
-    case ev::Text1GotFocus:
-        if (box) State().typeOver.Enter(*box);
-        break;
-    case ev::Text1MouseDown:
-        if (box && e.Button != 2) State().typeOver.Enter(*box);
-        break;
-    case ev::Text1LostFocus:
-        if (box) RestSettingsBox(*box);
-        break;
     case ev::Text1KeyDown:
         BoxKey(form, e);
-        break;
-    case ev::MVButPicture1MouseDown:
-    case ev::MVButPicture1MouseUp:
-        if (e.Index != settingsbutton::Title)
-            PressSettingsButton(form, e.Index, e.EventCode == ev::MVButPicture1MouseDown);
         break;
     case ev::MVButPicture1Click:
         if (e.Index == settingsbutton::Accept) Accept(form);
@@ -229,17 +161,7 @@ void SettingsHandler(TForm& form, FormEvent& e) {
     }
 }
 
-void CloseSettingsDialog() {
-    SettingsState& s = State();
-    if (!s.form) return;
-    // The dialog may close from inside one of its own events: it routes
-    // nothing more and goes once that event is over.
-    TForm* form = s.form;
-    s.form = nullptr;
-    form->Tag.clear();
-    form->hide();
-    form->deleteLater();
-}
+void CloseSettingsDialog() { LetSettingsFormGo(State().form); }
 
 TForm* SettingsDialogForm() {
     TForm* form = State().form;

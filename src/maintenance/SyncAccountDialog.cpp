@@ -35,14 +35,7 @@ constexpr double kButtonsTop = 275;
 constexpr int kFirstColon = 10;
 constexpr int kF4 = key::F1 + 3 + 300, kF5 = key::F1 + 4 + 300;  // F keys arrive 300 up
 
-struct Row {
-    int box;
-    double top;
-    const char* caption;
-    double width;
-    int maxLength;
-};
-constexpr Row kRows[] = {
+constexpr SettingsRowSpec kRows[] = {
     {syncbox::Server, 30, "Server Address", 285, 300},
     {syncbox::User, 52, "User", 150, 100},
     {syncbox::Password, 74, "Password", 150, 100},
@@ -128,32 +121,22 @@ SyncAccount AccountFromBoxes(TForm& form) {
     return a;
 }
 
-void FocusBox(TForm& form, int box) {
-    MTextBox* b = Box(form, box);
-    if (!b) return;
-    b->deselect();
-    b->setCursorPosition(0);
-    if (b->hasFocus()) State().typeOver.Enter(*b);
-    else b->setFocus(Qt::OtherFocusReason);
-}
+void FocusBox(TForm& form, int box) { FocusSettingsBox(Box(form, box), State().typeOver); }
 
-// The next usable box from `box` in direction `step`; `box` itself at either end.
-int NextBox(TForm& form, int box, int step) {
+// The next usable box from `box` in direction `step`; none at either end.
+MTextBox* NextBox(TForm& form, int box, int step) {
     for (int b = box + step; b >= 1 && b <= syncbox::Count; b += step)
-        if (Usable(form, b)) return b;
-    return box;
+        if (Usable(form, b)) return Box(form, b);
+    return nullptr;
 }
-
-int LastBox(TForm& form) { return Usable(form, syncbox::Trust) ? syncbox::Trust : syncbox::Interval; }
 
 void BuildDialog(TForm& form, const SyncAccountLoad& loaded) {
     form.EnsureLoaded();
     form.Tag = QString::number(dlg::SyncAccount);
     SettingsFrame(form, syncbutton::Title, kWidth, kHeight, QStringLiteral("Sync Account"));
     const SyncAccount& a = loaded.account;
-    for (const Row& r : kRows)
-        SettingsRow(form, r.box, r.box, kFirstColon + r.box, r.top, QString::fromLatin1(r.caption),
-                    r.box == syncbox::Trust ? kTrustLeft : kBoxLeft, r.width, r.maxLength);
+    for (const SettingsRowSpec& r : kRows)
+        SettingsRow(form, r, kFirstColon, r.box == syncbox::Trust ? kTrustLeft : kBoxLeft);
     // The certificate's row: its caption, then the fingerprint where the boxes start, then "Trust :" and its box.
     form.Label1[kFirstColon + syncbox::Trust]->move(GridX(kBoxLeft - 7), form.Label1[syncbox::Trust]->y());
     SettingsLabel(form, synclabel::TrustCaption, kTrustLeft - 37, 192, 30, QStringLiteral("Trust :"), 10);
@@ -325,16 +308,8 @@ void Accept(TForm& form) {
 
 void BoxKey(TForm& form, FormEvent& e) {
     const int box = e.Index;
-    MTextBox* b = Box(form, box);
     const int k = e.KeyCode;
-    if (k == key::Escape) {
-        e.KeyCode = 0;
-        CloseSyncAccountDialog();
-        return;
-    }
-    if (!b || e.Origin == ev::kWheelOrigin) return;
-    SyncAccountState& state = State();
-    if (k == kF5) {
+    if (k == kF5 && e.Origin != ev::kWheelOrigin) {
         e.KeyCode = 0;
         AskTheServer(form);
         return;
@@ -344,42 +319,21 @@ void BoxKey(TForm& form, FormEvent& e) {
         OpenPickList(form, box);
         return;
     }
-    switch (k) {
-    case key::Return:
-        e.KeyCode = 0;
-        if (box == syncbox::Trust) b->SetText(YesNoFromKey(key::Return, b->text()));
-        if (box == LastBox(form)) Accept(form);
-        else FocusBox(form, NextBox(form, box, 1));
-        return;
-    case key::Down:
-    case key::Up:
-        e.KeyCode = 0;
-        FocusBox(form, NextBox(form, box, k == key::Down ? 1 : -1));
-        return;
-    case key::Back:
-        if (b->cursorPosition() == 0 && !b->hasSelectedText()) {
-            e.KeyCode = 0;
-            FocusBox(form, NextBox(form, box, -1));
+    MTextBox* b = Box(form, box);
+    switch (SettingsBoxKey(e, b, State().typeOver, box == syncbox::Trust, NextBox(form, box, -1),
+                           NextBox(form, box, 1))) {
+    case SettingsKey::Close: CloseSyncAccountDialog(); break;
+    case SettingsKey::Accept: Accept(form); break;
+    case SettingsKey::Typed:
+        if (IsListBox(box)) break;  // read-only: the list chooses
+        if (box == syncbox::Interval && k >= key::A && k <= key::Z && (e.Shift & 6) == 0) {
+            e.KeyCode = 0;  // minutes are digits
+            break;
         }
-        return;
-    default:
+        State().typeOver.Key(*b, k, e.Shift);
         break;
+    case SettingsKey::Done: break;
     }
-    if (box == syncbox::Trust) {
-        // A character decides it, as in the settings' yes/no boxes.
-        if (k < key::D0 || k > 122 || (e.Shift & 6) != 0) return;
-        state.typeOver.End();
-        b->SetText(YesNoFromKey(k, b->text()));
-        b->setCursorPosition(0);
-        e.KeyCode = 0;
-        return;
-    }
-    if (IsListBox(box)) return;  // read-only: the list chooses
-    if (box == syncbox::Interval && k >= key::A && k <= key::Z && (e.Shift & 6) == 0) {
-        e.KeyCode = 0;  // minutes are digits
-        return;
-    }
-    state.typeOver.Key(*b, k, e.Shift);
 }
 
 }  // namespace
@@ -397,47 +351,28 @@ void ShowSyncAccountDialog() {
     s.typeOver.End();
     s.form = new TForm();
     BuildDialog(*s.form, loaded);
-    s.form->show();
-    PaintSkinPicture(*s.form, SkinForm().Image1(SkinLogo), 5, kLineTop + 6, 111, 38);
+    ShowSettingsForm(*s.form, kLineTop);
     if (!loaded.failure.isEmpty()) SetStatus(loaded.failure);
     else if (loaded.passwordPlace == PasswordPlace::DataFolderFile) SetStatus(PasswordInFileWarning().simplified());
-    s.form->raise();
-    s.form->activateWindow();
     FocusBox(*s.form, syncbox::Server);
 }
 
 void CloseSyncAccountDialog() {
-    SyncAccountState& s = State();
     ClosePickList();
-    if (!s.form) return;
-    // It may close from inside one of its own events: it goes once that event is over.
-    TForm* form = s.form;
-    s.form = nullptr;
-    form->Tag.clear();
-    form->hide();
-    form->deleteLater();
+    LetSettingsFormGo(State().form);
 }
 
 void SyncAccountHandler(TForm& form, FormEvent& e) {
     MTextBox* box = Box(form, e.Index);
+    // The boxes of the lists are not typed in: a press opens the list.
+    if (box && IsListBox(e.Index) && e.EventCode == ev::Text1MouseDown && e.Button == 1) {
+        OpenPickList(form, e.Index);
+        return;
+    }
+    if (SettingsFormEvent(form, e, box, State().typeOver, syncbutton::Title)) return;
     switch (e.EventCode) {
-    case ev::Text1GotFocus:
-        if (box && !IsListBox(e.Index)) State().typeOver.Enter(*box);
-        break;
-    case ev::Text1MouseDown:
-        if (box && IsListBox(e.Index) && e.Button == 1) OpenPickList(form, e.Index);
-        else if (box && e.Button != 2) State().typeOver.Enter(*box);
-        break;
-    case ev::Text1LostFocus:
-        if (box) RestSettingsBox(*box);
-        break;
     case ev::Text1KeyDown:
         BoxKey(form, e);
-        break;
-    case ev::MVButPicture1MouseDown:
-    case ev::MVButPicture1MouseUp:
-        if (e.Index != syncbutton::Title)
-            PressSettingsButton(form, e.Index, e.EventCode == ev::MVButPicture1MouseDown);
         break;
     case ev::MVButPicture1Click:
         switch (e.Index) {

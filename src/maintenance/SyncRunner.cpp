@@ -37,6 +37,9 @@ struct SyncRunnerState {
     QTimer timer;
     std::unique_ptr<QThread> worker;
     std::atomic_bool cancel{false};
+    // Reading the password may wait on the secret service, running other
+    // events meanwhile: a second start then finds the first one under way.
+    bool starting = false;
     bool failureSaid = false;  // a failure nobody asked about is said once, until a sync succeeds
     SyncRunnerState() {
         timer.setTimerType(Qt::VeryCoarseTimer);
@@ -129,11 +132,13 @@ void StopSyncRunner() {
 bool SyncNow(SyncCause cause) {
     SyncRunnerState& s = State();
     const bool asked = cause == SyncCause::User;
-    if (s.worker) {
+    if (s.worker || s.starting) {
         if (asked) ShowNotice(QStringLiteral("A Sync Is Running: Please Wait Until It Ends."), kProgramTitle, 250);
         return false;
     }
+    s.starting = true;
     const SyncAccountLoad loaded = LoadSyncAccount();
+    s.starting = false;
     if (!loaded.account.IsSet()) {
         if (asked)
             ShowNotice(loaded.failure.isEmpty()
@@ -159,7 +164,7 @@ bool SyncNow(SyncCause cause) {
     return true;
 }
 
-bool SyncRunning() { return Module<SyncRunnerState>().worker != nullptr; }
+bool SyncRunning() { return State().worker != nullptr || State().starting; }
 
 int SyncTimerMinutes() {
     const QTimer& timer = State().timer;
