@@ -22,7 +22,8 @@ namespace mv {
 
 struct SyncEngine {
     std::function<SyncDiscovery(const SyncAccount&)> discover = DiscoverCollections;
-    std::function<SyncReport(const SyncAccount&, const DatabaseTurn&, const std::atomic_bool*)> synchronise;
+    std::function<SyncReport(const SyncAccount&, const DatabaseTurn&, const std::atomic_bool*)> synchronise =
+        Synchronise;
 };
 SyncEngine& TheSyncEngine();
 

@@ -15,6 +15,7 @@
 #include "storage/SettingsRecord.h"
 #include "storage/StorageTestSupport.h"
 #include "storage/TBLProc.h"
+#include "RadicaleServer.h"
 #include "support/FakeSecrets.h"
 #include "support/TestSupport.h"
 
@@ -175,15 +176,11 @@ TEST(CommandLine, FailuresEndNonZeroWithAClearMessage) {
 }
 
 // Keeps a sync account in the data folder, its password in the folder's file.
-void KeepSyncAccount(const QString& data, const QUrl& server) {
+void KeepSyncAccount(const QString& data, const mv::SyncAccount& account) {
     mv::ResetApp();
+    QDir().mkpath(data);
     mv::App().ProgramFolder = data + "/";
     mv::SetSecretStore(std::make_unique<mvtest::FakeSecretStore>());
-    mv::SyncAccount account;
-    account.server = server;
-    account.user = "alice";
-    account.password = "secret";
-    account.calendar = server.resolved(QUrl("/alice/calendar/"));
     ASSERT_TRUE(mv::SaveSyncAccount(account).ok);
     mv::ResetApp();
 }
@@ -196,7 +193,10 @@ TEST(CommandLine, SyncEndsNonZeroSayingWhyNothingTravelled) {
     EXPECT_TRUE(o.err.contains("no sync account in")) << Shown(o);
 
     // Port 9 of this machine: nobody answers there.
-    KeepSyncAccount(data, QUrl("http://127.0.0.1:9/"));
+    mv::SyncAccount nobody;
+    nobody.server = QUrl("http://127.0.0.1:9/");
+    nobody.calendar = QUrl("http://127.0.0.1:9/alice/calendar/");
+    KeepSyncAccount(data, nobody);
     {
         auto calendar = std::make_unique<mv::SingleInstance>();
         ASSERT_EQ(calendar->Claim(data, 0), mv::FolderClaim::Owner);
@@ -208,6 +208,36 @@ TEST(CommandLine, SyncEndsNonZeroSayingWhyNothingTravelled) {
     EXPECT_EQ(o.code, 1) << Shown(o);
     EXPECT_FALSE(o.err.trimmed().isEmpty()) << Shown(o);
     EXPECT_TRUE(o.out.isEmpty()) << Shown(o);
+}
+
+// The events of one folder reach a second folder through a real server, and
+// a wrong password carries nothing.
+TEST(CommandLine, SyncCarriesTheEventsToASecondFolderThroughARealServer) {
+    mvtest::RadicaleServer server;
+    if (!server.Start()) GTEST_SKIP() << server.Why().toStdString();
+    QTemporaryDir dir;
+    const QString first = dir.path() + "/first", second = dir.path() + "/second", wrong = dir.path() + "/wrong";
+    ASSERT_EQ(Murvane({"--data-dir", first, "--import-ics", kFixture}).code, 0);
+    KeepSyncAccount(first, server.Account());
+    Outcome o = Murvane({"--data-dir", first, "--sync"});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    EXPECT_FALSE(o.out.trimmed().isEmpty()) << Shown(o);
+
+    KeepSyncAccount(second, server.Account());
+    o = Murvane({"--data-dir", second, "--sync"});
+    ASSERT_EQ(o.code, 0) << Shown(o);
+    o = Murvane({"--data-dir", second, "--agenda", "2", "--from", "2026-12-14"});
+    EXPECT_TRUE(o.out.contains("Dentist")) << Shown(o);
+    EXPECT_TRUE(o.out.contains("Team meeting")) << Shown(o);
+
+    mv::SyncAccount impostor = server.Account();
+    impostor.password = "not the password";
+    KeepSyncAccount(wrong, impostor);
+    o = Murvane({"--data-dir", wrong, "--sync"});
+    EXPECT_EQ(o.code, 1) << Shown(o);
+    EXPECT_FALSE(o.err.trimmed().isEmpty()) << Shown(o);
+    o = Murvane({"--data-dir", wrong, "--agenda", "2", "--from", "2026-12-14"});
+    EXPECT_FALSE(o.out.contains("Dentist")) << Shown(o);
 }
 
 // A folder guarded by a password shows nothing to a script that does not know it.
