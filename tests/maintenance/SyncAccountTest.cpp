@@ -426,9 +426,11 @@ TEST_F(SyncRunnerTest, StartsWithTheProgramWhenAnAccountIsKeptAndTheMenuOffersSy
     mv::WaitForSync();
 
     const QStringList rows = mv::MainMenuRows();
-    ASSERT_EQ(rows.size(), 15);
-    EXPECT_EQ(rows.indexOf("Sync Now"), rows.indexOf("Restore") + 1);
-    // Chosen with the keys, it syncs and says how it went; the rows after it keep their commands.
+    // Last, below the other programs' files: the rows above keep their commands.
+    ASSERT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows.indexOf("Sync Now"), mv::menu::SyncNow);
+    EXPECT_EQ(rows.indexOf("Import/Export"), mv::menu::ImportExport);
+    // Chosen with the keys, it syncs and says how it went.
     mv::SyncReport done;
     done.received = 2;
     EngineAnswers(done);
@@ -446,7 +448,7 @@ TEST_F(SyncRunnerTest, StartsWithTheProgramWhenAnAccountIsKeptAndTheMenuOffersSy
     EXPECT_EQ(arrived, 1);
     EXPECT_TRUE(mv::SettingsDialogForm());
     ASSERT_TRUE(mv::SaveSyncAccount(mv::SyncAccount{}).ok);
-    EXPECT_EQ(mv::MainMenuRows().size(), 14);
+    EXPECT_EQ(mv::MainMenuRows().size(), 15);
     EXPECT_FALSE(mv::MainMenuRows().contains("Sync Now"));
 }
 
