@@ -96,12 +96,15 @@ struct ProbeResult {
 
 // Starts the probes, lets them claim at the same instant once every one is
 // ready (a slow start must not miss the race), and returns what each said.
-std::vector<ProbeResult> Race(const std::vector<Probe>& probes, int holdMs = 250) {
+// The owner keeps the folder until every other probe has handed over, for
+// `holdMs` at most.
+std::vector<ProbeResult> Race(const std::vector<Probe>& probes, int holdMs = 8000) {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const Probe& p : probes) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(mvtest::EnvironmentWith(p.environmentChanges));
-        process->start(MURVANE_INSTANCE_PROBE, {p.folder, QString::number(holdMs)});
+        process->start(MURVANE_INSTANCE_PROBE,
+                       {p.folder, QString::number(holdMs), QString::number(probes.size() - 1)});
         processes.push_back(std::move(process));
     }
     for (auto& process : processes) {
@@ -112,7 +115,7 @@ std::vector<ProbeResult> Race(const std::vector<Probe>& probes, int holdMs = 250
     for (auto& process : processes) EXPECT_TRUE(process->waitForBytesWritten(5000));  // QProcess buffers until asked
     std::vector<ProbeResult> results;
     for (auto& process : processes) {
-        EXPECT_TRUE(process->waitForFinished(10000));
+        EXPECT_TRUE(process->waitForFinished(holdMs + 10000));
         const QStringList lines = QString::fromLatin1(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         ProbeResult r;
         r.claim = lines.value(0);
