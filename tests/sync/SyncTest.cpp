@@ -80,7 +80,8 @@ protected:
 
 // A thousand events and cards another program wrote into the server's
 // collections come down; ours go up. (Radicale looks through the whole
-// collection for each new resource it is sent, so what goes up is kept small.)
+// collection for each new resource it is sent, so what goes up here is kept
+// small; the next test sends a thousand of each into empty collections.)
 TEST_F(SyncTest, AThousandEventsAndCardsComeDownAndOursGoUpAndASecondClientHasTheSame) {
     Seed(1000);
     a_.AddEvents(50);
@@ -97,6 +98,17 @@ TEST_F(SyncTest, AThousandEventsAndCardsComeDownAndOursGoUpAndASecondClientHasTh
     EXPECT_EQ(again.Text(), "Sync Done: Nothing Changed On Either Side.");
     ExpectCounts(b_.Sync(server_.Account()), {0, 0, 0, 0, 0});
     EXPECT_TRUE(ui_->notices.isEmpty());
+}
+
+// A thousand events and cards of ours go up into empty collections, batch
+// after batch, and a second client takes all of them down.
+TEST_F(SyncTest, AThousandOfOurEventsAndCardsGoUpAndASecondClientHasThem) {
+    a_.AddEvents(1000);
+    a_.AddCards(1000);
+    ExpectCounts(a_.Sync(server_.Account()), {2000, 0, 0, 0, 0});
+    ExpectCounts(b_.Sync(server_.Account()), {0, 2000, 0, 0, 0});
+    ExpectSameEverywhere();
+    ExpectCounts(a_.Sync(server_.Account()), {0, 0, 0, 0, 0});
 }
 
 TEST_F(SyncTest, AnEditOnEachSideTravelsToTheOther) {
