@@ -17,7 +17,7 @@ namespace {
 constexpr char kSqliteMagic[] = "SQLite format 3";  // followed by a NUL
 constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
-enum class Leftover { None, Lines, Database, Journal, DataFile };
+enum class Leftover { None, Lines, Database, Journal, DataFile, Account, Password };
 
 // What the name says the file would be. The temporary names end in six
 // letters or digits (mkstemp and QTemporaryFile).
@@ -30,7 +30,13 @@ Leftover KindByName(const QString& name) {
     // A copy on its way in and an old file kept aside, of a backup or a restore.
     static const QRegularExpression data(QStringLiteral("^[^/]+\\.mvf\\.(copy|aside)-[A-Za-z0-9]{6}$"),
                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression account(QStringLiteral("^syncaccount\\.json\\.new-[A-Za-z0-9]{6}$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression password(QStringLiteral("^syncpassword\\.new-[A-Za-z0-9]{6}$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (lines.match(name).hasMatch()) return Leftover::Lines;
+    if (account.match(name).hasMatch()) return Leftover::Account;
+    if (password.match(name).hasMatch()) return Leftover::Password;
     if (data.match(name).hasMatch()) return Leftover::DataFile;
     const auto m = copy.match(name);
     if (!m.hasMatch()) return Leftover::None;
@@ -50,6 +56,13 @@ bool ContentIsOurs(Leftover kind, const QByteArray& bytes) {
             if (b <= 32 && c != '\r' && c != '\n') return false;
         }
         return true;
+    case Leftover::Account: return bytes.trimmed().startsWith('{');  // the account as JSON, maybe cut off
+    case Leftover::Password: {
+        // A password as typed: UTF-8 text on one line.
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) < 32) return false;
+        return QString::fromUtf8(bytes).toUtf8() == bytes;
+    }
     case Leftover::Database: return bytes.startsWith(QByteArray(kSqliteMagic, sizeof kSqliteMagic));
     case Leftover::Journal:
         return bytes.startsWith(QByteArray(reinterpret_cast<const char*>(kJournalMagic), sizeof kJournalMagic));
@@ -81,7 +94,8 @@ int CleanCrashLeftovers(const QString& folder) {
         QFile file(path);
         // Lines are checked whole; a database or journal by its header.
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const bool whole = kind == Leftover::Lines || (kind == Leftover::DataFile && !file.peek(16).startsWith("SQLite"));
+        const bool whole = kind == Leftover::Lines || kind == Leftover::Account || kind == Leftover::Password ||
+                           (kind == Leftover::DataFile && !file.peek(16).startsWith("SQLite"));
         const QByteArray bytes = whole ? file.readAll() : file.read(16);
         file.close();
         if (!ContentIsOurs(kind, bytes)) {

@@ -48,6 +48,9 @@ TEST_F(CrashLeftoversTest, WhatCrashedWritesLeftIsRemovedAndLookAlikesAreKept) {
                              FilesMatching(QStringLiteral("Tmplt\\.mvf\\.new-.{6}")) +
                              FilesMatching(QStringLiteral("event\\.mvf\\.purge-.{6}"));
     ASSERT_EQ(left.size(), 3) << Files().join(u' ').toStdString();
+    // The sync account's files, cut short: the account and the password.
+    WriteBytes(dataDir() + QStringLiteral("SyncAccount.json.new-Q1w2E3"), "{\n  \"server\": \"https://dav.exa");
+    WriteBytes(dataDir() + QStringLiteral("SyncPassword.new-Z9y8X7"), "s3cr\xC3\xA9t");
     // A hot journal beside a compacted copy.
     WriteBytes(dataDir() + QStringLiteral("event.mvf.purge-Ab3dE9-journal"),
                QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0'));
@@ -65,6 +68,8 @@ TEST_F(CrashLeftoversTest, WhatCrashedWritesLeftIsRemovedAndLookAlikesAreKept) {
         {"event.mvf.purge-abcdeg-journal", "no journal"},  // no journal header
         {"notes.mvf.new-abcdef", scrambled},              // no data file of the program
         {"Settings.mvf.new-abcdef.bak", scrambled},
+        {"SyncAccount.json.new-abcdef", "server = x"},         // no JSON
+        {"SyncPassword.new-abcdef", QByteArray("\x00\x01\xFF", 3)},  // no text
     };
     for (const Kept& k : lookAlikes) WriteBytes(dataDir() + QLatin1String(k.name), k.bytes);
     const QString elsewhere = dataDir() + QStringLiteral("elsewhere.txt");
@@ -80,11 +85,13 @@ TEST_F(CrashLeftoversTest, WhatCrashedWritesLeftIsRemovedAndLookAlikesAreKept) {
 
     QMap<QString, QByteArray> before;
     for (const QString& name : Files())
-        if (!left.contains(name) && !name.endsWith(QLatin1String("Ab3dE9-journal"))) before[name] = ReadBytes(dataDir() + name);
+        if (!left.contains(name) && !name.contains(QRegularExpression(QStringLiteral("Ab3dE9-journal|Q1w2E3|Z9y8X7"))))
+            before[name] = ReadBytes(dataDir() + name);
 
-    EXPECT_EQ(CleanCrashLeftovers(dataDir()), 4);
+    EXPECT_EQ(CleanCrashLeftovers(dataDir()), 6);
     for (const QString& name : left) EXPECT_FALSE(QFile::exists(dataDir() + name)) << name.toStdString();
-    EXPECT_FALSE(QFile::exists(dataDir() + QStringLiteral("event.mvf.purge-Ab3dE9-journal")));
+    for (const char* name : {"event.mvf.purge-Ab3dE9-journal", "SyncAccount.json.new-Q1w2E3", "SyncPassword.new-Z9y8X7"})
+        EXPECT_FALSE(QFile::exists(dataDir() + QLatin1String(name))) << name;
     // Everything else is as it was, the data files among them.
     QMap<QString, QByteArray> after;
     for (const QString& name : Files()) after[name] = ReadBytes(dataDir() + name);
