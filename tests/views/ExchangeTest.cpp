@@ -176,7 +176,8 @@ TEST_F(ExchangeTest, TheMenuExportsEventsCardsAndExpensesToTheFileChosen) {
 // same file changes nothing, and a file that is none or cannot be read is
 // refused with a clear message and changes nothing.
 TEST_F(ExchangeTest, ImportsAddOnceShowInTheListAndRefuseWhatTheyCannotRead) {
-    const QString junk = Write("junk.ics", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0binary junk", 24));
+    static const char kJunk[] = "\x7f" "ELF\x02\x01\x01\0\0\0binary junk";  // NULs inside: sized, not counted
+    const QString junk = Write("junk.ics", QByteArray(kJunk, sizeof kJunk - 1));
     const QString cut = Write("cut.ics", QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Half"));
     const QString notCards = Write("notes.vcf", "Just some words,\nno cards at all.\n");
     mv::ShowRecordList(mv::kind::Events, kToday);
