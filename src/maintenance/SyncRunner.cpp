@@ -110,35 +110,14 @@ bool RunDatabaseTurnHere(const std::function<bool(Database&)>& work) {
     return db && work(*db);
 }
 
-void StartSyncRunner() {
-    SyncRunnerState& s = State();
-    s.timer.stop();
-    const SyncAccount account = LoadSyncAccount().account;
-    if (!account.IsSet()) return;
-    if (account.intervalMinutes > 0) {
-        s.timer.setInterval(std::chrono::minutes(account.intervalMinutes));
-        s.timer.start();
-    }
-    SyncNow(SyncCause::StartUp);
-}
+namespace {
 
-void StopSyncRunner() {
-    SyncRunnerState& s = State();
-    s.timer.stop();
-    s.cancel = true;
-    WaitForSync();
-}
-
-bool SyncNow(SyncCause cause) {
+// Starts the sync of a loaded account on a worker thread; false (with a
+// notice when the user asked) when there is no account or nothing to run it.
+bool StartSync(const SyncAccountLoad& loaded, SyncCause cause) {
     SyncRunnerState& s = State();
     const bool asked = cause == SyncCause::User;
-    if (s.worker || s.starting) {
-        if (asked) ShowNotice(QStringLiteral("A Sync Is Running: Please Wait Until It Ends."), kProgramTitle, 250);
-        return false;
-    }
-    s.starting = true;
-    const SyncAccountLoad loaded = LoadSyncAccount();
-    s.starting = false;
+    if (s.worker) return false;
     if (!loaded.account.IsSet()) {
         if (asked)
             ShowNotice(loaded.failure.isEmpty()
@@ -162,6 +141,43 @@ bool SyncNow(SyncCause cause) {
     }));
     s.worker->start();
     return true;
+}
+
+}  // namespace
+
+void StartSyncRunner() {
+    SyncRunnerState& s = State();
+    s.timer.stop();
+    // The account is read once: its password may mean a wait on the secret service.
+    s.starting = true;
+    const SyncAccountLoad loaded = LoadSyncAccount();
+    s.starting = false;
+    if (!loaded.account.IsSet()) return;
+    if (loaded.account.intervalMinutes > 0) {
+        s.timer.setInterval(std::chrono::minutes(loaded.account.intervalMinutes));
+        s.timer.start();
+    }
+    StartSync(loaded, SyncCause::StartUp);
+}
+
+void StopSyncRunner() {
+    SyncRunnerState& s = State();
+    s.timer.stop();
+    s.cancel = true;
+    WaitForSync();
+}
+
+bool SyncNow(SyncCause cause) {
+    SyncRunnerState& s = State();
+    const bool asked = cause == SyncCause::User;
+    if (s.worker || s.starting) {
+        if (asked) ShowNotice(QStringLiteral("A Sync Is Running: Please Wait Until It Ends."), kProgramTitle, 250);
+        return false;
+    }
+    s.starting = true;
+    const SyncAccountLoad loaded = LoadSyncAccount();
+    s.starting = false;
+    return StartSync(loaded, cause);
 }
 
 bool SyncRunning() { return State().worker != nullptr || State().starting; }
