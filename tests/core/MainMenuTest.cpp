@@ -16,6 +16,7 @@
 #include "maintenance/Statistics.h"
 #include "storage/SettingsRecord.h"
 #include "templates/TemplateProc.h"
+#include "support/ListRows.h"
 #include "support/ModalAnswers.h"
 #include "CalendarEventFixture.h"
 #include "lists/ListTestSupport.h"
@@ -41,14 +42,7 @@ protected:
     // Opens the menu over the month name.
     void OpenMenu() { Click(&Label(mv::obj::Month), Qt::RightButton); }
     // The cell of the open menu that shows `text`.
-    mv::MLabel* Row(const QString& text) {
-        mv::TForm* list = Menu().moFrm;
-        if (!list) return nullptr;
-        for (int i : list->Label1.Indexes())
-            if (mv::MLabel* cell = list->Label1[i]; cell && !cell->isHidden() && cell->Caption().trimmed() == text)
-                return cell;
-        return nullptr;
-    }
+    mv::MLabel* Row(const QString& text) { return mvtest::ShownRow(Menu(), text); }
     void Choose(const QString& text) {
         OpenMenu();
         mv::MLabel* row = Row(text);

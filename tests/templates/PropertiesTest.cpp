@@ -12,6 +12,7 @@
 #include "forms/ButtonProc.h"
 #include "forms/Seams.h"
 #include "lists/MenuClass.h"
+#include "support/ListRows.h"
 #include "support/ModalAnswers.h"
 #include "templates/DesignerFixture.h"
 #include "templates/Properties.h"
@@ -50,13 +51,7 @@ protected:
     void Tick(QWidget* w) { Click(w, Qt::LeftButton, QPoint(6, w->height() / 2)); }
     void Option(int index) { Tick(Sheet().Option1[index]); }
     // The visible row of an open pick list that reads `text`.
-    MLabel* Row(MenuClass& list, const QString& text) {
-        if (!list.moFrm) return nullptr;
-        for (int i : list.moFrm->Label1.Indexes())
-            if (MLabel* cell = list.moFrm->Label1[i]; cell && !cell->isHidden() && cell->Caption().trimmed() == text)
-                return cell;
-        return nullptr;
-    }
+    MLabel* Row(MenuClass& list, const QString& text) { return mvtest::ShownRow(list, text); }
     static bool Has(QWidget* w) { return w != nullptr; }
 };
 

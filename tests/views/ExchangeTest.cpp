@@ -18,6 +18,7 @@
 #include "organiser/EventEditor.h"
 #include "core/Password.h"
 #include "views/ListKinds.h"
+#include "support/ListRows.h"
 
 namespace {
 
@@ -53,14 +54,7 @@ protected:
     static QString Fixture(const char* name) { return QStringLiteral(MURVANE_TEST_DATA_DIR "/") + name; }
 
     // The row of the open calendar menu that shows `text`.
-    mv::MLabel* MenuRow(const QString& text) {
-        mv::TForm* list = mv::MainMenuList().moFrm;
-        if (!list) return nullptr;
-        for (int i : list->Label1.Indexes())
-            if (mv::MLabel* cell = list->Label1[i]; cell && !cell->isHidden() && cell->Caption().trimmed() == text)
-                return cell;
-        return nullptr;
-    }
+    mv::MLabel* MenuRow(const QString& text) { return mvtest::ShownRow(mv::MainMenuList(), text); }
     void ClickMenuRow(const QString& text) {
         mv::MLabel* row = MenuRow(text);
         ASSERT_TRUE(row) << text.toStdString();
